@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# ./build.sh run   set up, build and run the player on its built-in default
+# ./build.sh test  set up, build and run every test (plus the unit tests under sanitizers)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc)
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+
+configure_and_build() { # dir, extra cmake options...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DQEL_WERROR=$werror "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+  run)
+    ./scripts/setup.sh
+    configure_and_build build
+    shift
+    exec build/bin/qel-player --frames 180 "$@"
+    ;;
+  test)
+    ./scripts/setup.sh
+    configure_and_build build
+    (cd build && ctest --output-on-failure -j "$jobs")
+    echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    configure_and_build build-asan -DQEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -L unit)
+    ;;
+  *)
+    echo "usage: ./build.sh run|test" >&2
+    exit 2
+    ;;
+esac

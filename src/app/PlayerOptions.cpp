@@ -1,0 +1,49 @@
+#include "app/PlayerOptions.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace qel {
+
+void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
+{
+    app.add_option("url", o.url, "Launch URL whose query carries the session parameters");
+    app.add_option("--message", o.message, "File holding the host's launch message, or - for standard input");
+    app.add_option("--branch", o.branch, "Content branch (case code) of the development start");
+    app.add_option("--play-mode", o.playMode, "Play mode of the development start: EditorSimulate, Offline or Host");
+    app.add_option("--package-path", o.packagePath, "Content server address of the development start");
+    app.add_option("--data-dir", o.dataDir, "Writable data folder (log, settings, content cache)");
+    app.add_option("--builtin-dir", o.builtinDir, "Folder of what ships with the player")->check(CLI::ExistingDirectory);
+    app.add_option("--content-dir", o.contentDir, "Content-source folder for the editor simulation")
+        ->check(CLI::ExistingDirectory);
+    app.add_flag("--fixed-step", o.fixedStep, "Advance game time by one frame period per frame, without sleeping");
+    app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--input", o.inputFile, "File of timed pointer and key actions to play back")
+        ->check(CLI::ExistingFile);
+}
+
+void ResolveDefaults(PlayerOptions& o, const char* argv0)
+{
+    if (o.builtinDir.empty()) {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec)
+            exe = std::filesystem::absolute(argv0);
+        o.builtinDir = exe.parent_path() / "builtin";
+        if (!std::filesystem::is_directory(o.builtinDir))
+            throw std::runtime_error("no built-in folder beside the executable (" + o.builtinDir.string() +
+                                     "); give one with --builtin-dir");
+    }
+    if (o.dataDir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            o.dataDir = std::filesystem::path(xdg) / "qel-player";
+        else if (home && *home)
+            o.dataDir = std::filesystem::path(home) / ".local/share/qel-player";
+        else
+            throw std::runtime_error("no data folder: set HOME or XDG_DATA_HOME, or give --data-dir");
+    }
+}
+
+} // namespace qel

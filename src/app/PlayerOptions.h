@@ -1,0 +1,32 @@
+// The player's command line, parsed by CLI11, and the defaults of its folders.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace qel {
+
+struct PlayerOptions {
+    std::string url;
+    std::string message;
+    std::string branch;
+    std::string playMode;
+    std::string packagePath;
+    std::filesystem::path dataDir;
+    std::filesystem::path builtinDir;
+    std::filesystem::path contentDir;
+    std::string inputFile;
+    bool fixedStep = false;
+    std::optional<std::int64_t> frames;
+};
+
+void AddPlayerOptions(CLI::App& app, PlayerOptions& options);
+// Fills the folders left empty: the built-in folder beside the executable, the data folder in
+// $XDG_DATA_HOME/qel-player (or ~/.local/share/qel-player).
+void ResolveDefaults(PlayerOptions& options, const char* argv0);
+
+} // namespace qel

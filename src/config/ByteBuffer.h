@@ -1,0 +1,42 @@
+// The bytes of one table file with a read position, and the encoder that writes the same format:
+// compact unsigned integers, UTF-8 strings and lists of strings. A buffer belongs to whoever
+// builds the table from it; it is not shared between threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel {
+
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    explicit ByteBuffer(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    std::size_t Position() const { return position_; }
+    std::size_t Remaining() const { return bytes_.size() - position_; }
+
+    // A compact unsigned integer taken as a signed 32-bit count (the five-byte form can be negative).
+    std::int32_t ReadSize();
+    // A length-prefixed UTF-8 text; invalid sequences read as U+FFFD, as a UTF-8 decoder gives them.
+    std::string ReadString();
+    // A counted list of strings; the count is cut to the bytes left, since each element needs one.
+    std::vector<std::string> ReadStringList();
+
+    // Appends in the shortest form; sizes above the signed 32-bit range are refused.
+    void WriteSize(std::size_t value);
+    void WriteString(std::string_view text);
+    void WriteStringList(const std::vector<std::string>& list);
+
+private:
+    std::int32_t ReadLength(std::string_view what);
+
+    std::vector<std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+};
+
+} // namespace qel

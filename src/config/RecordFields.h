@@ -1,0 +1,54 @@
+// Reads, writes and prints a record field by field, in the order its description lists them;
+// that order is the record's layout in the file, so a record lists its fields there in
+// declaration order. Record fields are strings or lists of strings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+#include <boost/mp11.hpp>
+
+#include "config/ByteBuffer.h"
+
+namespace qel {
+
+template <class Record>
+using RecordFieldList = boost::describe::describe_members<Record, boost::describe::mod_public>;
+
+void ReadField(ByteBuffer& buffer, std::string& field);
+void ReadField(ByteBuffer& buffer, std::vector<std::string>& field);
+void WriteField(ByteBuffer& buffer, const std::string& field);
+void WriteField(ByteBuffer& buffer, const std::vector<std::string>& field);
+// A list shows as "[" + elements joined by "," + "]".
+std::string FieldText(const std::string& field);
+std::string FieldText(const std::vector<std::string>& field);
+
+template <class Record>
+void ReadFields(Record& record, ByteBuffer& buffer)
+{
+    boost::mp11::mp_for_each<RecordFieldList<Record>>([&](auto field) { ReadField(buffer, record.*field.pointer); });
+}
+
+template <class Record>
+void WriteFields(const Record& record, ByteBuffer& buffer)
+{
+    boost::mp11::mp_for_each<RecordFieldList<Record>>([&](auto field) { WriteField(buffer, record.*field.pointer); });
+}
+
+// The debug text: "{ " then "Name:value," per field, then "}".
+template <class Record>
+std::string FieldsText(const Record& record)
+{
+    std::string text = "{ ";
+    boost::mp11::mp_for_each<RecordFieldList<Record>>([&](auto field) {
+        text += field.name;
+        text += ':';
+        text += FieldText(record.*field.pointer);
+        text += ',';
+    });
+    text += '}';
+    return text;
+}
+
+} // namespace qel

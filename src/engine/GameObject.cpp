@@ -1,0 +1,80 @@
+#include "engine/GameObject.h"
+
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+
+namespace qel::engine {
+
+GameObject::GameObject(std::string name)
+{
+    set_name(std::move(name));
+    ReplaceTransform(std::make_unique<Transform>(), Transform::TypeName);
+}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name)
+{
+    auto& runtime = Runtime::Current();
+    return runtime.Place(std::make_unique<GameObject>(std::move(name)), nullptr, &runtime.Scenes().GetActiveScene());
+}
+
+void GameObject::SetActive(bool value)
+{
+    if (activeSelf_ == value)
+        return;
+    activeSelf_ = value;
+    if (scene_)
+        Runtime::Current().OnActiveChanged(*this);
+}
+
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child)
+{
+    if (scene_)
+        return Runtime::Current().Place(std::move(child), this, nullptr);
+    if (child->parent_ || child->scene_)
+        throw std::logic_error("'" + child->GetPath() + "' already has a place");
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+std::string GameObject::GetPath() const
+{
+    std::string path = get_name();
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        path = p->get_name() + "/" + path;
+    return path;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks, std::string_view typeName)
+{
+    Component& added = *component;
+    added.gameObject_ = this;
+    added.hooks_ = hooks;
+    added.typeName_ = typeName;
+    components_.push_back(std::move(component));
+    if (scene_)
+        Runtime::Current().OnAttached(added);
+    return added;
+}
+
+Transform& GameObject::ReplaceTransform(std::unique_ptr<Transform> transform, std::string_view typeName)
+{
+    transform->gameObject_ = this;
+    transform->typeName_ = typeName;
+    if (transform_) {
+        if (typeid(*transform_) != typeid(Transform))
+            throw std::logic_error("'" + GetPath() + "' already has a " + std::string(transform_->GetTypeName()));
+        transform->localPosition = transform_->localPosition;
+        transform->localRotation = transform_->localRotation;
+        transform->localScale = transform_->localScale;
+        components_.front() = std::move(transform);
+    } else {
+        components_.insert(components_.begin(), std::move(transform));
+    }
+    transform_ = static_cast<Transform*>(components_.front().get());
+    return *transform_;
+}
+
+} // namespace qel::engine

@@ -1,0 +1,130 @@
+// The running engine: the frame loop, the clocks, the scenes and the lifecycle of every scene
+// object. One runtime is current at a time (the player's, or a test's); the static facades
+// (Time, Application, Object::Destroy, GameObject::Create) reach it through Current().
+//
+// One frame, in this order:
+//   1. the clocks advance;
+//   2. work posted to the main thread runs (completions from worker threads);
+//   3. Start for components enabled since the last frame;
+//   4. Update;
+//   5. routines whose wait is over resume;
+//   6. posted work runs again (task continuations);
+//   7. LateUpdate;
+//   8. destruction requested with Destroy, then queued scene loads, then memory of destroyed
+//      objects is freed;
+//   9. with the real-time clock, sleep until the next frame is due.
+// Hooks see a snapshot of the update lists: a component enabled during Update gets its Start and
+// first Update in the next frame. An exception from a hook is logged and the frame goes on.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/FrameTime.h"
+#include "engine/SceneManager.h"
+#include "engine/Task.h"
+
+namespace qel::engine {
+
+class RoutineScheduler;
+
+enum class ClockMode {
+    RealTime,  // frames paced at the target frame rate
+    FixedStep, // each frame advances game time by one frame period, without sleeping
+};
+
+struct RuntimeOptions {
+    ClockMode clock = ClockMode::RealTime;
+    int targetFrameRate = 60;
+    std::filesystem::path dataDir;
+    std::filesystem::path builtinDir;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The current runtime; throws std::logic_error when there is none.
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    void Frame();
+    // Runs frames until Quit, or until maxFrames frames have run. Returns the exit code.
+    int Run(std::optional<std::int64_t> maxFrames = std::nullopt);
+    void Quit(int exitCode) { quitRequested_ = true, exitCode_ = exitCode; }
+    bool QuitRequested() const { return quitRequested_; }
+    int ExitCode() const { return exitCode_; }
+
+    SceneManager& Scenes() { return *scenes_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    const RuntimeOptions& Options() const { return options_; }
+
+    // Clocks, as the frame in progress sees them.
+    const FrameTime& Now() const { return now_; }
+    double DeltaTime() const { return deltaTime_ * timeScale_; }
+    double UnscaledDeltaTime() const { return deltaTime_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    double RealtimeSinceStartup() const;
+    double TimeScale() const { return timeScale_; }
+    void SetTimeScale(double scale);
+    int TargetFrameRate() const { return options_.targetFrameRate; }
+    void SetTargetFrameRate(int fps) { options_.targetFrameRate = fps; }
+
+    // Lifecycle, used by GameObject, Component and the loaders.
+    void OnAttached(Component& component);
+    void OnEnabledChanged(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void Destroy(Object& object);
+    void DestroyImmediate(Object& object);
+    // Puts a detached tree into the world: under parent, or as a root of scene. Its hooks run
+    // (if it is active) before this returns.
+    GameObject& Place(std::unique_ptr<GameObject> tree, GameObject* parent, Scene* scene);
+
+private:
+    void RunStarts();
+    void RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* hookName);
+    void EndOfFrame();
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    void Unlist(Component& component);
+    void CallOnDestroy(GameObject& object);
+    void Bury(GameObject& object);
+    void MarkTreeDestroyed(GameObject& object);
+    static void Compact(std::vector<Component*>& list, int Component::*slot);
+    double FramePeriod() const;
+
+    RuntimeOptions options_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    Runtime* previous_ = nullptr;
+
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool listsHaveGaps_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+
+    FrameTime now_{};
+    double deltaTime_ = 0;
+    double unscaledTime_ = 0;
+    double timeScale_ = 1;
+    std::chrono::steady_clock::time_point startedAt_;
+    std::chrono::steady_clock::time_point nextFrameAt_;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+};
+
+// Completes after the given game seconds, on the current runtime's routines.
+Task<void> Delay(double seconds);
+
+} // namespace qel::engine

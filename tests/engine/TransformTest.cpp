@@ -1,0 +1,142 @@
+// Hierarchy and placement: parents, siblings, world values, and the rectangles of UI elements.
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Runtime.h"
+
+using namespace qel::engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-4);
+    EXPECT_NEAR(a.y, b.y, 1e-4);
+    EXPECT_NEAR(a.z, b.z, 1e-4);
+}
+
+struct TransformTest : testing::Test {
+    Runtime rt{{.clock = ClockMode::FixedStep}};
+};
+
+TEST_F(TransformTest, SetParentKeepsOrResetsTheWorldPlacement)
+{
+    auto& parent = GameObject::Create("Parent").get_transform();
+    parent.localPosition = {10, 0, 0};
+    parent.localScale = {2, 2, 2};
+    parent.set_localEulerAngles({0, 0, 90});
+    auto& kept = GameObject::Create("Kept").get_transform();
+    kept.localPosition = {1, 2, 3};
+    kept.SetParent(&parent, true);
+    ExpectNear(kept.get_position(), {1, 2, 3});
+    ExpectNear(kept.get_lossyScale(), {1, 1, 1});
+
+    auto& moved = GameObject::Create("Moved").get_transform();
+    moved.localPosition = {1, 0, 0};
+    moved.SetParent(&parent, false);
+    ExpectNear(moved.get_position(), {10, 2, 0}); // rotated a quarter turn, doubled
+    ExpectNear(parent.InverseTransformPoint(moved.get_position()), {1, 0, 0});
+}
+
+TEST_F(TransformTest, FindSiblingsAndCycles)
+{
+    auto& root = GameObject::Create("Root").get_transform();
+    auto& a = GameObject::Create("A").get_transform();
+    auto& b = GameObject::Create("B").get_transform();
+    auto& deep = GameObject::Create("Deep").get_transform();
+    a.SetParent(&root);
+    b.SetParent(&root);
+    deep.SetParent(&b);
+    EXPECT_EQ(root.Find("B/Deep"), &deep);
+    EXPECT_EQ(root.Find("B/Nope"), nullptr);
+    EXPECT_EQ(root.Find(""), &root);
+    EXPECT_EQ(b.GetSiblingIndex(), 1);
+    b.SetAsFirstSibling();
+    EXPECT_EQ(&root.GetChild(0), &b);
+    EXPECT_EQ(a.GetSiblingIndex(), 1);
+    EXPECT_EQ(deep.get_gameObject().GetPath(), "Root/B/Deep");
+    EXPECT_THROW(root.SetParent(&deep), std::logic_error);
+    EXPECT_THROW(root.GetChild(5), std::out_of_range);
+}
+
+struct RectCase {
+    const char* name;
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect rect;
+    Vector2 offsetMin, offsetMax;
+};
+
+class RectTransformCases : public testing::TestWithParam<RectCase> {};
+
+TEST_P(RectTransformCases, RectAndOffsetsFollowAnchorsPivotAndSize)
+{
+    Runtime rt({.clock = ClockMode::FixedStep});
+    auto& parent = GameObject::Create("Canvas").AddComponent<RectTransform>();
+    parent.rootSize = Vector2(800, 600);
+    parent.anchorMin = {0, 0};
+    parent.anchorMax = {1, 1};
+    parent.sizeDelta = {0, 0};
+    auto& child = GameObject::Create("Panel").AddComponent<RectTransform>();
+    child.SetParent(&parent, false);
+    const auto& c = GetParam();
+    child.anchorMin = c.anchorMin;
+    child.anchorMax = c.anchorMax;
+    child.pivot = c.pivot;
+    child.anchoredPosition = c.anchoredPosition;
+    child.sizeDelta = c.sizeDelta;
+    EXPECT_EQ(child.get_rect(), c.rect);
+    EXPECT_EQ(child.get_offsetMin(), c.offsetMin);
+    EXPECT_EQ(child.get_offsetMax(), c.offsetMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RectTransformCases,
+    testing::Values(
+        RectCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50},
+                 {-50, -25}, {50, 25}},
+        RectCase{"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {-390, -280, 780, 560},
+                 {10, 20}, {-10, -20}},
+        RectCase{"corner pivot", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {200, 100}, {0, -100, 200, 100}, {10, -110},
+                 {210, -10}}),
+    [](const auto& row) {
+        std::string name = row.param.name;
+        for (char& ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
+
+TEST_F(TransformTest, RectTransformOffsetsAndAxisSizeKeepTheOtherEdge)
+{
+    auto& parent = GameObject::Create("Canvas").AddComponent<RectTransform>();
+    parent.rootSize = Vector2(800, 600);
+    parent.anchorMin = {0, 0};
+    parent.anchorMax = {1, 1};
+    parent.sizeDelta = {0, 0};
+    EXPECT_EQ(parent.get_rect(), (Rect{-400, -300, 800, 600}));
+
+    auto& child = GameObject::Create("Bar").AddComponent<RectTransform>();
+    child.SetParent(&parent, false);
+    child.anchorMin = {0, 0};
+    child.anchorMax = {1, 0};
+    child.pivot = {0, 0};
+    child.sizeDelta = {0, 40};
+    child.set_offsetMin({20, 0});
+    EXPECT_EQ(child.get_offsetMax(), (Vector2{0, 40}));
+    EXPECT_EQ(child.get_rect().width, 780);
+    child.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
+    EXPECT_EQ(child.get_rect().width, 300);
+    EXPECT_EQ(child.sizeDelta.x, -500);
+    child.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 60);
+    EXPECT_EQ(child.get_rect().height, 60);
+
+    // The bar's lower-left corner sits at the canvas's lower-left corner plus its offset.
+    auto corners = child.GetWorldCorners();
+    ExpectNear(corners[0], {-380, -300, 0});
+    child.set_position({0, 0, 5});
+    ExpectNear(child.get_position(), {0, 0, 5});
+    EXPECT_THROW(child.get_gameObject().AddComponent<RectTransform>(), std::logic_error);
+}
+
+} // namespace
