@@ -1,6 +1,7 @@
 // Runs the registered benchmarks and reports one figure: the time per iteration of a measured
-// benchmark divided by that of its baseline, both from the same run. Exits non-zero when the
-// ratio is above its limit.
+// benchmark divided by that of its baseline, both from the same run. Each takes its best of the
+// repetitions, so that a burst of load on the machine does not decide the figure. Exits non-zero
+// when the ratio is above its limit.
 #pragma once
 
 #include <cstdio>
@@ -16,9 +17,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.iterations > 0)
-                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            double t = run.GetAdjustedRealTime();
+            auto [it, added] = perIteration.emplace(run.run_name.function_name, t);
+            if (!added && t < it->second)
+                it->second = t;
+        }
     }
     std::map<std::string, double> perIteration;
 };

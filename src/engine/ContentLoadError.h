@@ -3,8 +3,10 @@
 // left out of the message: "ui/Panel.prefab: Panel/Title: Text.fontSize: expected an integer, got "big"".
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace qel::engine {
 

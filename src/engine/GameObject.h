@@ -15,7 +15,7 @@ class Scene;
 class Transform;
 
 class GameObject final : public Object {
-    QEL_CLASS(GameObject, (Object), (get_activeSelf, get_activeInHierarchy, SetActive, get_transform, GetPath), (), ())
+    QEL_CLASS(GameObject, (Object), (tag, CompareTag, get_activeSelf, get_activeInHierarchy, SetActive, get_transform, GetPath), (), ())
 
     // A detached object (in no scene) with a plain Transform.
     explicit GameObject(std::string name = "GameObject");
@@ -25,6 +25,10 @@ class GameObject final : public Object {
     static GameObject& Create(std::string name = "GameObject");
 
     std::string_view GetTypeName() const override { return TypeName; }
+
+    // A label content looks objects up by ("MainCamera" marks the main camera).
+    std::string tag = "Untagged";
+    bool CompareTag(std::string_view value) const { return tag == value; }
 
     bool get_activeSelf() const { return activeSelf_; }
     bool get_activeInHierarchy() const { return activeInHierarchy_; }

@@ -119,6 +119,7 @@ void Runtime::Frame()
     routines_->SetNow(now_);
 
     MainThread::RunPending();
+    RunFrameSystems();
     RunStarts();
     RunUpdates(updaters_, &Component::Update, "Update");
     routines_->Tick(now_);
@@ -142,6 +143,33 @@ int Runtime::Run(std::optional<std::int64_t> maxFrames)
     for (std::int64_t n = 0; !quitRequested_ && (!maxFrames || n < *maxFrames); ++n)
         Frame();
     return exitCode_;
+}
+
+std::uint64_t Runtime::AddFrameSystem(int order, std::function<void()> system)
+{
+    const std::uint64_t id = nextFrameSystemId_++;
+    auto at = std::upper_bound(frameSystems_.begin(), frameSystems_.end(), order,
+                               [](int o, const FrameSystem& s) { return o < s.order; });
+    frameSystems_.insert(at, FrameSystem{order, id, std::move(system)});
+    return id;
+}
+
+void Runtime::RemoveFrameSystem(std::uint64_t id)
+{
+    std::erase_if(frameSystems_, [id](const FrameSystem& s) { return s.id == id; });
+}
+
+void Runtime::RunFrameSystems()
+{
+    // A copy: a system may add or remove systems while it runs.
+    const auto systems = frameSystems_;
+    for (const auto& system : systems) {
+        try {
+            system.run();
+        } catch (const std::exception& e) {
+            Log::Error("A frame system failed: {}", e.what());
+        }
+    }
 }
 
 void Runtime::RunStarts()

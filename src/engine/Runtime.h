@@ -4,7 +4,8 @@
 //
 // One frame, in this order:
 //   1. the clocks advance;
-//   2. work posted to the main thread runs (completions from worker threads);
+//   2. work posted to the main thread runs (completions from worker threads), then the frame
+//      systems (input sampling, UI event delivery: AddFrameSystem);
 //   3. Start for components enabled since the last frame;
 //   4. Update;
 //   5. routines whose wait is over resume;
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,6 +64,11 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     int ExitCode() const { return exitCode_; }
 
+    // A system run every frame in phase 2, before Start and Update: lower order first, equal
+    // orders in the order added. An exception from it is logged and the frame goes on.
+    std::uint64_t AddFrameSystem(int order, std::function<void()> system);
+    void RemoveFrameSystem(std::uint64_t id);
+
     SceneManager& Scenes() { return *scenes_; }
     RoutineScheduler& Routines() { return *routines_; }
     const RuntimeOptions& Options() const { return options_; }
@@ -88,6 +95,13 @@ public:
     GameObject& Place(std::unique_ptr<GameObject> tree, GameObject* parent, Scene* scene);
 
 private:
+    struct FrameSystem {
+        int order;
+        std::uint64_t id;
+        std::function<void()> run;
+    };
+
+    void RunFrameSystems();
     void RunStarts();
     void RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* hookName);
     void EndOfFrame();
@@ -107,6 +121,8 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     Runtime* previous_ = nullptr;
 
+    std::vector<FrameSystem> frameSystems_;
+    std::uint64_t nextFrameSystemId_ = 1;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     bool listsHaveGaps_ = false;

@@ -1,0 +1,33 @@
+// Turns the JSON of a template (".prefab": one root object) or a scene (".scene": {"objects":
+// [...]}) into detached trees of scene objects, in two passes: every object and component is built
+// first, then the fields are set, so references resolve whichever comes first in the file. No hook
+// runs here; they run when the trees are placed in a scene. Any problem throws ContentLoadError.
+// The format is described in docs/content-format.md. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/AssetResolver.h"
+#include "engine/ContentLoadError.h"
+#include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
+
+namespace qel::engine {
+
+class TemplateLoader {
+public:
+    // Without a resolver, any field naming an asset is a load error.
+    explicit TemplateLoader(const TypeRegistry& registry, AssetResolver* resolver = nullptr);
+
+    // file names the source in error messages.
+    std::unique_ptr<GameObject> LoadTemplate(std::string_view text, std::string_view file) const;
+    std::vector<std::unique_ptr<GameObject>> LoadScene(std::string_view text, std::string_view file) const;
+
+private:
+    const TypeRegistry& registry_;
+    AssetResolver* resolver_;
+};
+
+} // namespace qel::engine

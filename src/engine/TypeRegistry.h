@@ -1,0 +1,178 @@
+// The component types content may name, by the name in their QEL_CLASS, and what the template
+// loader and the copier do with each: add one to a scene object, set a public field from JSON,
+// copy the public fields with references remapped. All of it is generated from the class
+// description. TypeRegistry::Default() is the player's registry: it holds the engine's types from
+// its first use, and the subsystems register theirs at start-up. Main thread only.
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/FieldReader.h"
+#include "engine/GameObject.h"
+#include "engine/Reflection.h"
+#include "engine/Transform.h"
+
+namespace qel::engine {
+
+// Originals (objects and components of a copied tree) to their copies.
+using ObjectRemap = std::unordered_map<const Object*, Object*>;
+
+// Copies a field's value; references to a remapped original become references to its copy.
+template <class T>
+struct FieldCopier {
+    static T Copy(const T& value, const ObjectRemap&) { return value; }
+};
+
+template <class T>
+struct FieldCopier<Ref<T>> {
+    static Ref<T> Copy(const Ref<T>& value, const ObjectRemap& remap)
+    {
+        auto it = remap.find(value.Get());
+        return it == remap.end() ? value : Ref<T>(dynamic_cast<T*>(it->second));
+    }
+};
+
+template <class T>
+struct FieldCopier<std::vector<T>> {
+    static std::vector<T> Copy(const std::vector<T>& value, const ObjectRemap& remap)
+    {
+        std::vector<T> copy;
+        copy.reserve(value.size());
+        for (const T& element : value)
+            copy.push_back(FieldCopier<T>::Copy(element, remap));
+        return copy;
+    }
+};
+
+namespace detail {
+
+template <class Member>
+using FieldOf = std::remove_cvref_t<Member>;
+
+template <class Member>
+constexpr bool IsWritable = !std::is_const_v<std::remove_reference_t<Member>>;
+
+} // namespace detail
+
+// Sets the public described field of target called field; false when T has none of that name.
+// Throws FieldValueError for a value of the wrong kind.
+template <class T>
+bool SetDescribedField(T& target, std::string_view field, const Json& value, FieldContext& context)
+{
+    bool found = false;
+    ForEachField<T>([&](std::string_view name, auto pointer) {
+        if (found || name != field)
+            return;
+        found = true;
+        auto& member = target.*pointer;
+        if constexpr (detail::IsWritable<decltype(member)> && FieldReadable<detail::FieldOf<decltype(member)>>)
+            ReadField(value, member, context);
+        else
+            throw FieldValueError("this field cannot be set from content");
+    });
+    return found;
+}
+
+// Copies every public described field of T from one object to another.
+template <class T>
+void CopyDescribedFields(const T& from, T& to, const ObjectRemap& remap)
+{
+    ForEachField<T>([&](std::string_view name, auto pointer) {
+        auto& target = to.*pointer;
+        using Field = detail::FieldOf<decltype(target)>;
+        if constexpr (detail::IsWritable<decltype(target)> && std::is_copy_assignable_v<Field>)
+            target = FieldCopier<Field>::Copy(from.*pointer, remap);
+        else
+            throw std::logic_error(fmt::format("{}.{} cannot be copied", T::TypeName, name));
+    });
+}
+
+// One registered component type.
+class ComponentType {
+public:
+    template <class T>
+    static ComponentType Of();
+
+    std::string_view Name() const { return name_; }
+    // A Transform or a class derived from it: the object's one transform, never a second component.
+    bool IsTransform() const { return isTransform_; }
+    // Of this type or derived from it.
+    bool IsInstance(const Component& component) const { return isInstance_(component); }
+    // Of exactly this class (not a subclass that has no description of its own).
+    bool IsExactly(const Component& component) const { return typeid(component) == *class_; }
+    // Adds a new one; a transform type replaces the object's plain Transform.
+    Component& AddTo(GameObject& object) const { return add_(object); }
+    // Sets the public field called field; false when there is none. Throws FieldValueError for a
+    // value of the wrong kind. component must be of this type.
+    bool SetField(Component& component, std::string_view field, const Json& value, FieldContext& context) const
+    {
+        return setField_(component, field, value, context);
+    }
+    // Copies every public field from one component of this type to another.
+    void CopyFields(const Component& from, Component& to, const ObjectRemap& remap) const
+    {
+        copyFields_(from, to, remap);
+    }
+
+private:
+    friend class TypeRegistry;
+    ComponentType() = default;
+
+    std::string_view name_;
+    const std::type_info* class_ = nullptr;
+    bool isTransform_ = false;
+    Component& (*add_)(GameObject&) = nullptr;
+    bool (*isInstance_)(const Component&) = nullptr;
+    bool (*setField_)(Component&, std::string_view, const Json&, FieldContext&) = nullptr;
+    void (*copyFields_)(const Component&, Component&, const ObjectRemap&) = nullptr;
+};
+
+class TypeRegistry {
+public:
+    // Registering the same class again does nothing; another class under a taken name throws.
+    template <class T>
+    void Register()
+    {
+        Add(ComponentType::Of<T>());
+    }
+    // None when no type of that name is registered.
+    const ComponentType* Find(std::string_view name) const;
+
+    // The player's registry, holding the engine's types (RegisterEngineTypes) from its first use.
+    static TypeRegistry& Default();
+
+private:
+    void Add(ComponentType type);
+
+    std::map<std::string_view, ComponentType, std::less<>> types_;
+};
+
+template <class T>
+ComponentType ComponentType::Of()
+{
+    static_assert(std::is_base_of_v<Component, T>, "only component types are registered");
+    static_assert(std::is_default_constructible_v<T>, "content creates components without arguments");
+    ComponentType type;
+    type.name_ = T::TypeName;
+    type.class_ = &typeid(T);
+    type.isTransform_ = std::is_base_of_v<Transform, T>;
+    type.add_ = [](GameObject& object) -> Component& { return object.AddComponent<T>(); };
+    type.isInstance_ = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
+    type.setField_ = [](Component& component, std::string_view field, const Json& value, FieldContext& context) {
+        return SetDescribedField(static_cast<T&>(component), field, value, context);
+    };
+    type.copyFields_ = [](const Component& from, Component& to, const ObjectRemap& remap) {
+        CopyDescribedFields(static_cast<const T&>(from), static_cast<T&>(to), remap);
+    };
+    return type;
+}
+
+} // namespace qel::engine
