@@ -1,0 +1,25 @@
+// Reads the launch message, the one JSON object a host hands to the receiving scene, into the
+// session parameters. Parse is the pure reading; Read also writes the log lines the session
+// controller gives when it takes a message, with the key and the token masked. Main thread.
+#pragma once
+
+#include <string_view>
+
+#include "launch/HttpInfo.h"
+
+namespace qel {
+
+class LaunchMessage {
+public:
+    LaunchMessage() = delete;
+
+    // Throws LaunchParameterError naming the field: a text that is not a JSON object, a required
+    // key that is missing or null, or a "module"/"type" that is not a decimal 32-bit integer.
+    static HttpInfo Parse(std::string_view text);
+    // Logs the message (masked), parses it, then logs one line per parameter.
+    static HttpInfo Read(std::string_view text);
+    // The message as it may be logged: the values of "key" and "token" masked.
+    static std::string Masked(std::string_view text);
+};
+
+} // namespace qel

@@ -1,0 +1,25 @@
+#include "launch/ReceiveMessage.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "launch/LaunchMessage.h"
+#include "launch/MessageData.h"
+
+namespace qel {
+
+void ReceiveMessage::Start()
+{
+    engine::Log::Info("等待传递数据");
+    if (MessageData::sendData)
+        engine::Application::Quit();
+}
+
+void ReceiveMessage::onReceiveMessage(std::string msg)
+{
+    engine::Log::Error("msg = {}", LaunchMessage::Masked(msg));
+    MessageData::receiveData = std::move(msg);
+    engine::Runtime::Current().Scenes().LoadScene("Start");
+}
+
+} // namespace qel

@@ -1,0 +1,43 @@
+// The development-start settings of the main scene: which content branch to run without a launch
+// message, how content is delivered, and the player's version for the version check. A component
+// on the main scene, found through Instance; its root object survives scene loads from its
+// creation until the session's exit destroys it. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "launch/PlayMode.h"
+#include "launch/SceneSingleton.h"
+
+namespace qel {
+
+class StartParam : public SceneSingleton<StartParam> {
+    QEL_CLASS(StartParam, (SceneSingleton<StartParam>),
+              (Branch, PlayMode, PackagePath, Mode, HttpURL, UseURL, VersionNumber, ChoosePanel, ShowChooseBranch), (), ())
+
+    // Content branch of the development start.
+    std::string Branch;
+    // Set on the scene; selects the delivery also when a launch message arrived.
+    qel::PlayMode PlayMode = qel::PlayMode::EditorSimulate;
+    // Content server base of the development start in host mode.
+    std::string PackagePath;
+    // The scripts' module number in the development start.
+    std::int32_t Mode = 0;
+    // Kept for scenes that set it; the player does not use it.
+    std::string HttpURL;
+    // Without a launch message: false runs the development start.
+    bool UseURL = false;
+    // Compared with the platform's current version by the version check.
+    std::string VersionNumber = "3.1";
+    // The branch chooser panel.
+    engine::Ref<engine::GameObject> ChoosePanel;
+
+    void Awake() override;
+
+    // Shows or hides ChoosePanel; throws when none is set.
+    void ShowChooseBranch(bool vis);
+};
+
+} // namespace qel
