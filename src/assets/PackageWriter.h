@@ -1,0 +1,28 @@
+// Builds a package's files from a plan: the bundle containers, "<package>_<version>.manifest"
+// and "<package>.version", under "<output>/<package>/". Used by the packaging tool and by tests.
+// Bundles marked scrambled go through the given scrambler (which must match the player's
+// de-scrambling service); without one they are refused.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "assets/Manifest.h"
+#include "assets/PackagePlan.h"
+
+namespace qel::assets {
+
+using BundleScrambler = std::function<std::string(const std::string& bundleName, std::string container)>;
+
+// The container bytes of entries (entry name, bytes), in the given order.
+std::string BuildBundle(const std::vector<std::pair<std::string, std::string>>& entries);
+
+// Writes every file atomically and returns the manifest it wrote; throws AssetError.
+Manifest WritePackage(const PackagePlan& plan, std::string_view version, const std::filesystem::path& output,
+                      const BundleScrambler& scrambler = {});
+
+} // namespace qel::assets

@@ -1,0 +1,393 @@
+#include "assets/ResourcePackage.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "assets/AssetError.h"
+#include "assets/AtomicFile.h"
+#include "assets/BundleReader.h"
+#include "assets/PackagePlan.h"
+#include "assets/SafeName.h"
+#include "assets/Sha256.h"
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "engine/Template.h"
+#include "engine/TemplateLoader.h"
+#include "engine/web/WebRequest.h"
+
+namespace qel::assets {
+
+namespace fs = std::filesystem;
+using engine::Task;
+
+namespace {
+
+// The in-memory version of a package read straight from a content source.
+constexpr std::string_view SimulatedVersion = "simulate";
+constexpr std::string_view NoDigest = "0000000000000000000000000000000000000000000000000000000000000000";
+
+std::optional<std::string> ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Manifest SimulatedManifest(const PackagePlan& plan, const std::string& origin)
+{
+    std::vector<BundleInfo> bundles;
+    std::vector<AssetInfo> assets;
+    for (const auto& bundle : plan.bundles) {
+        bundles.push_back({bundle.name, 0, std::string(NoDigest), false});
+        for (const auto& file : bundle.files) {
+            AssetInfo asset{file.location, bundle.name, file.tags, {}};
+            for (const auto& sub : file.subAssets)
+                asset.subAssets.push_back(sub.first);
+            assets.push_back(std::move(asset));
+        }
+    }
+    return Manifest(plan.package, std::string(SimulatedVersion), std::move(bundles), std::move(assets), origin);
+}
+
+std::string FileStem(std::string_view entry)
+{
+    auto name = entry.substr(entry.find_last_of("/#") == std::string_view::npos ? 0 : entry.find_last_of("/#") + 1);
+    return std::string(name.substr(0, name.rfind('.')));
+}
+
+} // namespace
+
+ResourcePackage::ResourcePackage(std::string name, PackageFolders folders, const engine::TypeRegistry& registry)
+    : name_(std::move(name)), folders_(std::move(folders)), registry_(registry)
+{
+    RequireSafeFileName(name_, "package name", "asset service");
+}
+
+void ResourcePackage::RequireMode(PlayMode mode, std::string_view operation) const
+{
+    if (shutDown_)
+        throw AssetError("package " + name_ + ": " + std::string(operation) + " after shut-down");
+    if (mode_ != mode)
+        throw AssetError("package " + name_ + ": " + std::string(operation) + " needs host mode and an initialised package");
+}
+
+void ResourcePackage::Activate(Manifest manifest)
+{
+    if (manifest.Package() != name_)
+        throw AssetError("package " + name_ + ": the manifest is for package " + manifest.Package());
+    manifest_ = std::make_shared<const Manifest>(std::move(manifest));
+}
+
+Task<void> ResourcePackage::InitializeAsync(InitializeParameters parameters)
+{
+    if (mode_)
+        throw AssetError("package " + name_ + ": already initialised");
+    if (auto* editor = std::get_if<EditorSimulateParameters>(&parameters)) {
+        contentSource_ = editor->contentSource;
+        Activate(SimulatedManifest(ReadPackagePlan(contentSource_, name_), (contentSource_ / "packages.json").string()));
+        mode_ = PlayMode::EditorSimulate;
+        co_return;
+    }
+    const fs::path shipped = folders_.shippedRoot / name_;
+    if (std::holds_alternative<OfflineParameters>(parameters)) {
+        const auto versionText = ReadFile(shipped / VersionFileName(name_));
+        if (!versionText)
+            throw AssetError("package " + name_ + ": no " + VersionFileName(name_) + " in " + shipped.string());
+        const auto version = ParseVersionText(*versionText, (shipped / VersionFileName(name_)).string());
+        const auto manifestFile = shipped / ManifestFileName(name_, version);
+        const auto text = ReadFile(manifestFile);
+        if (!text)
+            throw AssetError("package " + name_ + ": cannot read " + manifestFile.string());
+        Activate(Manifest::Parse(*text, manifestFile.string()));
+        mode_ = PlayMode::Offline;
+        co_return;
+    }
+    host_ = std::get<HostParameters>(std::move(parameters));
+    if (host_.defaultServer.empty())
+        throw AssetError("package " + name_ + ": host mode needs a server address");
+    if (!host_.shippedQuery)
+        host_.shippedQuery = std::make_shared<FolderShippedFileQuery>(folders_.shippedRoot);
+    fs::create_directories(CacheFolder());
+    mode_ = PlayMode::Host;
+    // Start from the last manifest this cache was brought to, else the shipped one.
+    for (const auto& folder : {CacheFolder(), shipped}) {
+        const auto versionText = ReadFile(folder / VersionFileName(name_));
+        if (!versionText)
+            continue;
+        try {
+            const auto version = ParseVersionText(*versionText, folder.string());
+            if (const auto text = ReadFile(folder / ManifestFileName(name_, version))) {
+                Activate(Manifest::Parse(*text, (folder / ManifestFileName(name_, version)).string()));
+                break;
+            }
+        } catch (const AssetError& e) {
+            engine::Log::Warning("package {}: ignoring a stored manifest: {}", name_, e.what());
+        }
+    }
+}
+
+std::vector<std::string> ResourcePackage::Servers() const
+{
+    std::vector<std::string> servers{host_.defaultServer};
+    if (!host_.fallbackServer.empty() && host_.fallbackServer != host_.defaultServer)
+        servers.push_back(host_.fallbackServer);
+    return servers;
+}
+
+Task<std::string> ResourcePackage::RequestPackageVersionAsync(double timeoutSeconds)
+{
+    RequireMode(PlayMode::Host, "version request");
+    std::string failures;
+    for (const auto& server : Servers()) {
+        const auto url = server + "/" + VersionFileName(name_);
+        auto result = co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).Send();
+        if (result.Succeeded())
+            co_return ParseVersionText(result.body, url);
+        failures += (failures.empty() ? "" : "; ") + url + ": " + result.Describe();
+    }
+    throw AssetError("package " + name_ + ": version request failed: " + failures);
+}
+
+Task<void> ResourcePackage::UpdatePackageManifestAsync(std::string version, double timeoutSeconds)
+{
+    RequireMode(PlayMode::Host, "manifest update");
+    RequireSafeFileName(version, "version", "package " + name_);
+    const auto fileName = ManifestFileName(name_, version);
+    const auto remember = [this, &version] {
+        WriteFileAtomically(CacheFolder() / VersionFileName(name_), version + "\n");
+    };
+    for (const auto& folder : {CacheFolder(), folders_.shippedRoot / name_}) {
+        if (const auto text = ReadFile(folder / fileName)) {
+            Activate(Manifest::Parse(*text, (folder / fileName).string()));
+            remember();
+            co_return;
+        }
+    }
+    std::string failures;
+    for (const auto& server : Servers()) {
+        const auto url = server + "/" + fileName;
+        auto result = co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).Send();
+        if (!result.Succeeded()) {
+            failures += (failures.empty() ? "" : "; ") + url + ": " + result.Describe();
+            continue;
+        }
+        Manifest manifest = Manifest::Parse(result.body, url);
+        if (manifest.Version() != version)
+            throw AssetError(url + ": the manifest is for version " + manifest.Version());
+        WriteFileAtomically(CacheFolder() / fileName, result.body);
+        Activate(std::move(manifest));
+        remember();
+        co_return;
+    }
+    throw AssetError("package " + name_ + ": manifest " + fileName + " could not be fetched: " + failures);
+}
+
+bool ResourcePackage::HasValidFile(const fs::path& file, const BundleInfo& bundle)
+{
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error || size != bundle.size)
+        return false;
+    const auto stamp = fs::last_write_time(file, error);
+    const auto key = file.string() + "\n" + bundle.sha256;
+    if (auto known = verified_.find(key); known != verified_.end() && known->second == std::pair{size, stamp})
+        return true;
+    if (Sha256::OfFile(file) != bundle.sha256)
+        return false;
+    verified_.insert_or_assign(key, std::pair{size, stamp});
+    return true;
+}
+
+std::unique_ptr<PackageDownloader> ResourcePackage::CreateDownloader(int maxInFlight, int retries, double timeoutSeconds)
+{
+    RequireMode(PlayMode::Host, "downloader");
+    if (!manifest_)
+        throw AssetError("package " + name_ + ": no manifest is loaded");
+    DownloadPlan plan{CacheFolder(), Servers(), {}, maxInFlight, retries, timeoutSeconds};
+    for (const auto& bundle : manifest_->Bundles()) {
+        const bool shipped = host_.shippedQuery->IsShipped(name_, bundle.name) &&
+                             HasValidFile(folders_.shippedRoot / name_ / bundle.name, bundle);
+        if (!shipped && !HasValidFile(CacheFolder() / bundle.name, bundle))
+            plan.files.push_back(bundle);
+    }
+    return std::make_unique<PackageDownloader>(std::move(plan));
+}
+
+Task<void> ResourcePackage::ClearUnusedCacheFilesAsync()
+{
+    RequireMode(PlayMode::Host, "cache clearing");
+    if (!manifest_)
+        throw AssetError("package " + name_ + ": no manifest is loaded");
+    auto keep = [this](const std::string& file) {
+        if (file == VersionFileName(name_) || file == ManifestFileName(name_, manifest_->Version()))
+            return true;
+        const auto bundle = file.ends_with(".part") ? file.substr(0, file.size() - 5) : file;
+        return manifest_->FindBundle(bundle) != nullptr;
+    };
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(CacheFolder(), error)) {
+        const auto file = entry.path().filename().string();
+        if (entry.is_regular_file() && !keep(file)) {
+            fs::remove(entry.path(), error);
+            engine::Log::Info("package {}: removed unused cache file {}", name_, file);
+        }
+    }
+    co_return;
+}
+
+const AssetInfo& ResourcePackage::Require(std::string_view location) const
+{
+    static const AssetInfo none;
+    if (shutDown_)
+        throw AssetError("package " + name_ + ": load of " + std::string(location) + " after shut-down");
+    if (!manifest_)
+        throw AssetError("package " + name_ + ": load of " + std::string(location) + " before a manifest is loaded");
+    const auto* asset = manifest_->Find(location);
+    return asset ? *asset : none;
+}
+
+fs::path ResourcePackage::BundleFile(const BundleInfo& bundle)
+{
+    if (mode_ == PlayMode::Offline)
+        return folders_.shippedRoot / name_ / bundle.name;
+    const auto cached = CacheFolder() / bundle.name;
+    if (fs::exists(cached))
+        return cached;
+    const auto shipped = folders_.shippedRoot / name_ / bundle.name;
+    if (host_.shippedQuery->IsShipped(name_, bundle.name) && HasValidFile(shipped, bundle))
+        return shipped;
+    throw AssetError("package " + name_ + ": bundle " + bundle.name + " is not downloaded");
+}
+
+std::optional<std::string> ResourcePackage::ReadEntry(const AssetInfo& asset, const std::string& entry)
+{
+    if (mode_ == PlayMode::EditorSimulate)
+        return ReadFile(contentSource_ / entry);
+    const BundleInfo& bundle = *manifest_->FindBundle(asset.bundle);
+    const auto file = BundleFile(bundle);
+    BundleDescrambler::Source source;
+    if (bundle.scrambled) {
+        if (!host_.descrambler)
+            throw AssetError("package " + name_ + ": bundle " + bundle.name + " is scrambled and no de-scrambling service is set");
+        source = host_.descrambler->Open(bundle, file);
+    } else {
+        source = PlainBundleDescrambler().Open(bundle, file);
+    }
+    return BundleReader(std::move(source.stream), source.offset, file.string()).Read(entry);
+}
+
+std::shared_ptr<engine::Asset> ResourcePackage::Build(const std::string& entry, std::string bytes)
+{
+    if (entry.ends_with(".prefab"))
+        return std::make_shared<engine::Template>(engine::TemplateLoader(registry_, this).LoadTemplate(bytes, entry));
+    return std::make_shared<engine::TextAsset>(FileStem(entry), std::move(bytes));
+}
+
+std::shared_ptr<engine::Asset> ResourcePackage::LoadNow(const AssetInfo& asset)
+{
+    if (auto known = loaded_.find(asset.location); known != loaded_.end())
+        return known->second;
+    auto bytes = ReadEntry(asset, asset.location);
+    if (!bytes)
+        throw AssetError("package " + name_ + ": " + asset.location + " is missing from bundle " + asset.bundle);
+    auto built = Build(asset.location, std::move(*bytes));
+    loaded_.emplace(asset.location, built);
+    return built;
+}
+
+template <class Result, class BuildResult>
+LoadHandle<Result> ResourcePackage::Schedule(std::string location, BuildResult build)
+{
+    LoadHandle<Result> handle;
+    std::weak_ptr<ResourcePackage> self = weak_from_this();
+    engine::MainThread::Post([self, handle, location = std::move(location), build]() mutable {
+        auto package = self.lock();
+        try {
+            if (!package)
+                throw AssetError("load of " + location + ": the package is gone");
+            const AssetInfo& asset = package->Require(location);
+            if (asset.location.empty())
+                return handle.Complete(std::nullopt);
+            handle.Complete(build(*package, asset));
+        } catch (const std::exception& e) {
+            handle.Fail(e.what());
+        }
+    });
+    return handle;
+}
+
+AssetHandle ResourcePackage::LoadAssetAsync(std::string location)
+{
+    return Schedule<std::shared_ptr<engine::Asset>>(std::move(location), [](ResourcePackage& package, const AssetInfo& asset) {
+        return package.LoadNow(asset);
+    });
+}
+
+SubAssetsHandle ResourcePackage::LoadSubAssetsAsync(std::string location)
+{
+    using Map = std::map<std::string, std::shared_ptr<engine::Asset>>;
+    return Schedule<Map>(std::move(location), [](ResourcePackage& package, const AssetInfo& asset) {
+        Map subAssets;
+        for (const auto& name : asset.subAssets) {
+            const auto entry = Manifest::SubAssetEntry(asset.location, name);
+            auto bytes = package.ReadEntry(asset, entry);
+            if (!bytes)
+                throw AssetError("package " + package.name_ + ": sub-asset " + entry + " is missing");
+            subAssets.emplace(name, package.Build(entry, std::move(*bytes)));
+        }
+        return subAssets;
+    });
+}
+
+SceneHandle ResourcePackage::LoadSceneAsync(std::string location)
+{
+    return Schedule<SceneText>(std::move(location), [](ResourcePackage& package, const AssetInfo& asset) {
+        auto text = package.ReadEntry(asset, asset.location);
+        if (!text)
+            throw AssetError("package " + package.name_ + ": scene " + asset.location + " is missing");
+        return SceneText{asset.location, std::move(*text)};
+    });
+}
+
+RawFileHandle ResourcePackage::LoadRawFileAsync(std::string location)
+{
+    return Schedule<std::string>(std::move(location), [](ResourcePackage& package, const AssetInfo& asset) {
+        auto bytes = package.ReadEntry(asset, asset.location);
+        if (!bytes)
+            throw AssetError("package " + package.name_ + ": " + asset.location + " is missing");
+        return std::move(*bytes);
+    });
+}
+
+std::optional<std::string> ResourcePackage::ReadRawFile(std::string_view location)
+{
+    const AssetInfo& asset = Require(location);
+    if (asset.location.empty())
+        return std::nullopt;
+    return ReadEntry(asset, asset.location);
+}
+
+std::vector<std::string> ResourcePackage::GetAssetPathsByTag(std::string_view tag) const
+{
+    return manifest_ ? manifest_->LocationsByTag(tag) : std::vector<std::string>{};
+}
+
+void ResourcePackage::UnloadUnusedAssets()
+{
+    std::erase_if(loaded_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void ResourcePackage::Shutdown()
+{
+    shutDown_ = true;
+    loaded_.clear();
+}
+
+std::shared_ptr<engine::Asset> ResourcePackage::Load(std::string_view location, std::string_view)
+{
+    const AssetInfo& asset = Require(location);
+    return asset.location.empty() ? nullptr : LoadNow(asset);
+}
+
+} // namespace qel::assets

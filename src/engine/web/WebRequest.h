@@ -1,0 +1,58 @@
+// One HTTP(S) request: built and sent on the main thread, run by the network worker, answered on
+// the main thread at a frame boundary (as a Task or through a callback). The whole answer arrives
+// in memory unless a DownloadHandler takes the body. TLS peers are always verified; only http and
+// https URLs are accepted. A request is sent once; Abort() ends it early.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Task.h"
+#include "engine/web/DownloadHandler.h"
+#include "engine/web/WebResult.h"
+#include "engine/web/WebTransfer.h"
+
+namespace qel::engine {
+
+class WebRequest {
+public:
+    using Method = detail::WebMethod;
+    using ProgressCallback = detail::WebTransfer::ProgressCallback; // total is -1 when unknown
+    using Callback = std::function<void(WebResult)>;
+
+    WebRequest(Method method, std::string url);
+
+    static WebRequest Get(std::string url) { return WebRequest(Method::Get, std::move(url)); }
+    static WebRequest Head(std::string url) { return WebRequest(Method::Head, std::move(url)); }
+    static WebRequest Post(std::string url, std::string body);
+    static WebRequest Put(std::string url, std::string body);
+
+    // Headers go out in the order they were set.
+    WebRequest& SetHeader(std::string name, std::string value);
+    WebRequest& SetBody(std::string body);
+    // The whole transfer must end within seconds (0: no limit).
+    WebRequest& SetTimeout(double seconds);
+    // The transfer fails when no data arrives for seconds (checked about once a second; 0: no limit).
+    WebRequest& SetIdleTimeout(double seconds);
+    // Asks for bytes first..last (to the end when last is absent).
+    WebRequest& SetRange(std::int64_t first, std::optional<std::int64_t> last = std::nullopt);
+    WebRequest& SetDownloadHandler(std::shared_ptr<DownloadHandler> handler);
+    WebRequest& SetProgressCallback(ProgressCallback progress);
+
+    // Transport failures and HTTP error statuses come back in the result, never as exceptions.
+    Task<WebResult> Send();
+    void Send(Callback done);
+    // Ends a request in flight with WebError::Aborted; no effect once it has ended.
+    void Abort();
+
+private:
+    void Start(Callback done);
+    detail::WebTransfer& Editable();
+
+    std::shared_ptr<detail::WebTransfer> transfer_;
+};
+
+} // namespace qel::engine

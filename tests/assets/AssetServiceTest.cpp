@@ -1,0 +1,280 @@
+#include "assets/AssetService.h"
+
+#include <gtest/gtest.h>
+
+#include "AssetTestSupport.h"
+#include "assets/AssetError.h"
+#include "assets/BundleReader.h"
+#include "assets/PackageWriter.h"
+#include "assets/Sha256.h"
+#include "engine/Runtime.h"
+
+namespace qel::assets {
+namespace {
+
+using namespace testing;
+using engine::testing::PumpResult;
+using engine::testing::PumpUntil;
+
+std::string Pattern(std::size_t size, char seed)
+{
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        text[i] = static_cast<char>(seed + (i * 13 + i / 97) % 61);
+    return text;
+}
+
+class AssetServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto source = temp.path / "source";
+        WriteText(source / "packages.json", R"({"packages": [{"name": "Common",
+            "bundles": [{"name": "ui.bundle", "paths": ["Assets/ResN/UI"]},
+                        {"name": "data.bundle", "paths": ["Assets/ResN/Data"]}],
+            "tags": {"UI": ["Assets/ResN/UI"], "Config": ["Assets/ResN/Data/preloadlisttable"]}}]})");
+        WriteText(source / "Assets/ResN/UI/Title.txt", "title text");
+        WriteText(source / "Assets/ResN/UI/Atlas.txt", "atlas");
+        WriteText(source / "Assets/ResN/UI/Atlas.txt#icon", "icon bytes");
+        WriteText(source / "Assets/ResN/UI/Main.scene", R"({"objects": []})");
+        WriteText(source / "Assets/ResN/Data/preloadlisttable", Pattern(200'000, 'A'));
+        WriteText(source / "Assets/ResN/Data/big.bin", Pattern(400'000, 'a'));
+    }
+
+    fs::path Source() const { return temp.path / "source"; }
+    fs::path Published() const { return temp.path / "server"; }
+    fs::path Cache() const { return temp.path / "cache"; }
+    fs::path Shipped() const { return temp.path / "shipped"; }
+
+    Manifest Publish(const std::string& version)
+    {
+        return WritePackage(ReadPackagePlan(Source(), "Common"), version, Published());
+    }
+
+    ResourcePackage& OpenHost(AssetService& service, ContentServer& server)
+    {
+        auto& package = service.CreatePackage("Common");
+        auto init = package.InitializeAsync(HostParameters{server.Url("main") + "/Common", server.Url("backup") + "/Common", {}, {}});
+        PumpResult(runtime, init);
+        auto version = package.RequestPackageVersionAsync(10);
+        auto manifest = package.UpdatePackageManifestAsync(PumpResult(runtime, version), 10);
+        PumpResult(runtime, manifest);
+        return package;
+    }
+
+    struct Outcome {
+        bool succeeded = false;
+        std::vector<std::string> failedFiles;
+        std::vector<std::array<std::int64_t, 4>> progress;
+    };
+    Outcome Download(ResourcePackage& package, int retries = 2)
+    {
+        auto downloader = package.CreateDownloader(2, retries, 5);
+        Outcome outcome;
+        downloader->SetErrorCallback([&](const std::string& file, const std::string&) { outcome.failedFiles.push_back(file); });
+        downloader->SetProgressCallback([&](int tc, int cc, std::int64_t tb, std::int64_t cb) { outcome.progress.push_back({tc, cc, tb, cb}); });
+        downloader->BeginDownload();
+        auto done = downloader->WaitAsync();
+        outcome.succeeded = PumpResult(runtime, done, 30);
+        return outcome;
+    }
+
+    TempFolder temp;
+    engine::Runtime runtime{{.clock = engine::ClockMode::FixedStep}};
+};
+
+template <class Result>
+const Result* Loaded(engine::Runtime& runtime, LoadHandle<Result>& handle)
+{
+    auto wait = handle.WaitAsync();
+    PumpResult(runtime, wait);
+    return handle.Get();
+}
+
+TEST_F(AssetServiceTest, EditorSimulationLoadsStraightFromTheContentSource)
+{
+    AssetService service({Cache(), Shipped()});
+    auto& package = service.CreatePackage("Common");
+    service.SetDefaultPackage("Common");
+    auto init = package.InitializeAsync(EditorSimulateParameters{Source()});
+    PumpResult(runtime, init);
+
+    auto exact = package.LoadAssetAsync("Assets/ResN/UI/Title.txt");
+    auto text = std::dynamic_pointer_cast<engine::TextAsset>(*Loaded(runtime, exact));
+    EXPECT_EQ(text->get_text(), "title text");
+    auto shortForm = service.DefaultPackage().LoadRawFileAsync("Assets/ResN/UI/Title");
+    EXPECT_EQ(*Loaded(runtime, shortForm), "title text");
+    auto missing = package.LoadAssetAsync("Assets/ResN/UI/Nothing");
+    EXPECT_EQ(Loaded(runtime, missing), nullptr);
+    EXPECT_FALSE(missing.Failed());
+    auto subs = package.LoadSubAssetsAsync("Assets/ResN/UI/Atlas.txt");
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::TextAsset>(Loaded(runtime, subs)->at("icon"))->get_text(), "icon bytes");
+    auto scene = package.LoadSceneAsync("Assets/ResN/UI/Main.scene");
+    EXPECT_EQ(Loaded(runtime, scene)->text, R"({"objects": []})");
+    EXPECT_EQ(package.GetAssetPathsByTag("UI"),
+              (std::vector<std::string>{"Assets/ResN/UI/Atlas.txt", "Assets/ResN/UI/Main.scene", "Assets/ResN/UI/Title.txt"}));
+    EXPECT_EQ(package.GetAssetPathsByTag("Config"), (std::vector<std::string>{"Assets/ResN/Data/preloadlisttable"}));
+}
+
+TEST_F(AssetServiceTest, OfflineReadsBundlesFromTheShippedFolderAndUnloadsUnusedAssets)
+{
+    WritePackage(ReadPackagePlan(Source(), "Common"), "1.0", Shipped());
+    AssetService service({Cache(), Shipped()});
+    auto& package = service.CreatePackage("Common");
+    auto init = package.InitializeAsync(OfflineParameters{});
+    PumpResult(runtime, init);
+    EXPECT_EQ(package.ReadRawFile("Assets/ResN/Data/preloadlisttable"), Pattern(200'000, 'A'));
+    EXPECT_EQ(package.ReadRawFile("Assets/ResN/Data/none"), std::nullopt);
+
+    auto handle = package.LoadAssetAsync("Assets/ResN/UI/Title.txt");
+    std::weak_ptr<engine::Asset> asset = *Loaded(runtime, handle);
+    package.UnloadUnusedAssets();
+    EXPECT_FALSE(asset.expired()); // the handle still holds it
+    handle.Release();
+    package.UnloadUnusedAssets();
+    EXPECT_TRUE(asset.expired());
+    EXPECT_FALSE(fs::exists(Cache() / "Common"));
+}
+
+TEST_F(AssetServiceTest, HostModeDownloadsVerifiesAndServesFromTheCache)
+{
+    const Manifest manifest = Publish("2");
+    ContentServer server(Published());
+    AssetService service({Cache(), Shipped()});
+    auto& package = OpenHost(service, server);
+    EXPECT_EQ(package.ActiveManifest()->Version(), "2");
+    const Outcome outcome = Download(package);
+    ASSERT_TRUE(outcome.succeeded);
+    EXPECT_TRUE(outcome.failedFiles.empty());
+    for (std::size_t i = 1; i < outcome.progress.size(); ++i) {
+        EXPECT_GE(outcome.progress[i][1], outcome.progress[i - 1][1]);
+        EXPECT_GE(outcome.progress[i][3], outcome.progress[i - 1][3]);
+    }
+    const auto& last = outcome.progress.back();
+    EXPECT_EQ(last[1], last[0]);
+    EXPECT_EQ(last[3], last[2]);
+    for (const auto& bundle : manifest.Bundles())
+        EXPECT_EQ(Sha256::OfFile(Cache() / "Common" / bundle.name), bundle.sha256);
+    EXPECT_EQ(package.ReadRawFile("Assets/ResN/Data/big.bin"), Pattern(400'000, 'a'));
+    EXPECT_EQ(package.CreateDownloader(2, 0)->TotalDownloadCount(), 0);
+}
+
+TEST_F(AssetServiceTest, TransferFaultsAreRecoveredOrReportedNeverCached)
+{
+    struct Case {
+        const char* name;
+        void (*fault)(ContentServer&);
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"drop mid-file resumes", [](ContentServer& s) { s.dropOnce = {"data.bundle"}; }, true},
+        {"main 404 falls back", [](ContentServer& s) { s.missingOnMain = {"data.bundle", "ui.bundle"}; }, true},
+        {"wrong bytes fail", [](ContentServer& s) { s.corrupt = {"data.bundle"}; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Cache());
+        Publish("3");
+        ContentServer server(Published());
+        c.fault(server);
+        AssetService service({Cache(), Shipped()});
+        auto& package = OpenHost(service, server);
+        const Outcome outcome = Download(package, 1);
+        EXPECT_EQ(outcome.succeeded, c.succeeds);
+        EXPECT_EQ(fs::exists(Cache() / "Common" / "data.bundle"), c.succeeds);
+        EXPECT_FALSE(fs::exists(Cache() / "Common" / "data.bundle.part"));
+        if (!c.succeeds) {
+            EXPECT_EQ(outcome.failedFiles, std::vector<std::string>{"data.bundle"});
+        }
+    }
+}
+
+TEST_F(AssetServiceTest, APartialFileResumesWithRangeAndAWholeAnswerRestartsIt)
+{
+    const Manifest manifest = Publish("4");
+    const std::string bundle = ReadText(Published() / "Common" / "data.bundle");
+    for (bool ignoreRange : {false, true}) {
+        SCOPED_TRACE(ignoreRange ? "200 to Range" : "206");
+        fs::remove_all(Cache());
+        WriteText(Cache() / "Common" / "data.bundle.part", bundle.substr(0, 1000));
+        ContentServer server(Published());
+        if (ignoreRange)
+            server.ignoreRange = {"data.bundle"};
+        AssetService service({Cache(), Shipped()});
+        auto& package = OpenHost(service, server);
+        ASSERT_TRUE(Download(package).succeeded);
+        EXPECT_EQ(server.ranges, std::vector<std::string>{"bytes=1000-"});
+        EXPECT_EQ(ReadText(Cache() / "Common" / "data.bundle"), bundle);
+    }
+}
+
+TEST_F(AssetServiceTest, UnusedCacheFilesAreDeletedAndListedOnesKept)
+{
+    Publish("5");
+    ContentServer server(Published());
+    AssetService service({Cache(), Shipped()});
+    auto& package = OpenHost(service, server);
+    ASSERT_TRUE(Download(package).succeeded);
+    WriteText(Cache() / "Common" / "old.bundle", "stale");
+    auto clear = package.ClearUnusedCacheFilesAsync();
+    PumpResult(runtime, clear);
+    EXPECT_FALSE(fs::exists(Cache() / "Common" / "old.bundle"));
+    EXPECT_TRUE(fs::exists(Cache() / "Common" / "ui.bundle"));
+    EXPECT_TRUE(fs::exists(Cache() / "Common" / "Common_5.manifest"));
+}
+
+TEST_F(AssetServiceTest, AServedManifestNamingAPathIsRefused)
+{
+    const Manifest good = Publish("6");
+    std::string text = good.ToText();
+    text.replace(text.find("\"ui.bundle\""), 11, "\"../evil\"");
+    WriteText(Published() / "Common" / "Common_6.manifest", text);
+    ContentServer server(Published());
+    AssetService service({Cache(), Shipped()});
+    auto& package = service.CreatePackage("Common");
+    auto init = package.InitializeAsync(HostParameters{server.Url("main") + "/Common", "", {}, {}});
+    PumpResult(runtime, init);
+    auto update = package.UpdatePackageManifestAsync("6", 10);
+    PumpUntil(runtime, [&] { return update.IsCompleted(); });
+    EXPECT_THROW(update.Result(), AssetError);
+    EXPECT_FALSE(fs::exists(Cache() / "Common" / "Common_6.manifest"));
+    EXPECT_FALSE(fs::exists(Cache() / "evil"));
+}
+
+TEST_F(AssetServiceTest, VersionRequestFailsWhenBothServersFail)
+{
+    ContentServer server(Published()); // serves nothing
+    AssetService service({Cache(), Shipped()});
+    auto& package = service.CreatePackage("Common");
+    auto init = package.InitializeAsync(HostParameters{server.Url("main") + "/Common", server.Url("backup") + "/Common", {}, {}});
+    PumpResult(runtime, init);
+    auto version = package.RequestPackageVersionAsync(5);
+    PumpUntil(runtime, [&] { return version.IsCompleted(); });
+    EXPECT_THROW(version.Result(), AssetError);
+}
+
+TEST(BundleFormatTest, EntriesReadBackBySeekAndDamageIsRefused)
+{
+    const std::string container = BuildBundle({{"a", "first"}, {"b/c", std::string(5000, 'z')}});
+    BundleReader reader(std::make_unique<std::istringstream>("PREFIX" + container), 6, "test");
+    EXPECT_EQ(reader.Read("b/c"), std::string(5000, 'z'));
+    EXPECT_EQ(reader.Read("a"), "first");
+    EXPECT_EQ(reader.Read("none"), std::nullopt);
+    EXPECT_THROW(BundleReader(std::make_unique<std::istringstream>(container.substr(0, 30)), 0, "cut"), AssetError);
+    EXPECT_THROW(BundleReader(std::make_unique<std::istringstream>("XX" + container.substr(2)), 0, "magic"), AssetError);
+}
+
+TEST(ManifestTest, UnsafeNamesAreRefused)
+{
+    const std::string digest(64, 'a');
+    for (const char* name : {"../x", "a/b", "..", ".hidden", "", "a\\b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(Manifest("P", "1", {{name, 1, digest}}, {}, "test"), AssetError);
+    }
+    EXPECT_THROW(Manifest("P", "../1", {}, {}, "test"), AssetError);
+    EXPECT_THROW(Manifest("P", "1", {{"b", 1, digest}}, {{"../../etc", "b", {}, {}}}, "test"), AssetError);
+    EXPECT_THROW(Manifest("P", "1", {{"b", 1, digest}}, {{"x", "other", {}, {}}}, "test"), AssetError);
+}
+
+} // namespace
+} // namespace qel::assets
