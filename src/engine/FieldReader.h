@@ -23,6 +23,7 @@
 
 #include "engine/Asset.h"
 #include "engine/GameObject.h"
+#include "engine/Hex.h"
 #include "engine/Math.h"
 #include "engine/Reflection.h"
 
@@ -239,23 +240,12 @@ private:
             return std::nullopt;
         float channels[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-            const int high = HexDigit(text[i * 2 + 1]), low = HexDigit(text[i * 2 + 2]);
+            const int high = HexDigitValue(text[i * 2 + 1]), low = HexDigitValue(text[i * 2 + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
         }
         return Color{channels[0], channels[1], channels[2], channels[3]};
-    }
-
-    static int HexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
     }
 };
 

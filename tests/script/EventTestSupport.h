@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
 
 namespace qel::test {
 
@@ -46,5 +48,21 @@ inline std::string Joined()
 {
     return fmt::format("{}", fmt::join(journal, " "));
 }
+
+// A fresh runtime, a journal, an event name no other test uses, and recorders by tag.
+class DispatchFixture : public ::testing::Test {
+protected:
+    DispatchFixture() { journal.clear(); }
+
+    Recorder& Make(std::string tag)
+    {
+        auto& recorder = engine::GameObject::Create(tag).AddComponent<Recorder>();
+        recorder.tag = std::move(tag);
+        return recorder;
+    }
+
+    engine::Runtime rt{{.clock = engine::ClockMode::FixedStep}};
+    const std::string name = UniqueName();
+};
 
 } // namespace qel::test

@@ -21,20 +21,7 @@ using qel::test::UniqueName;
 
 namespace {
 
-class NameDispatch : public ::testing::Test {
-protected:
-    NameDispatch() { journal.clear(); }
-
-    Recorder& Make(std::string tag)
-    {
-        auto& recorder = GameObject::Create(tag).AddComponent<Recorder>();
-        recorder.tag = std::move(tag);
-        return recorder;
-    }
-
-    Runtime rt{{.clock = ClockMode::FixedStep}};
-    const std::string name = UniqueName();
-};
+using NameDispatch = qel::test::DispatchFixture;
 
 TEST_F(NameDispatch, RaiseReachesOnlyHandlersOfItsShape)
 {

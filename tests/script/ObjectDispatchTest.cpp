@@ -22,19 +22,8 @@ using qel::test::UniqueName;
 
 namespace {
 
-class ObjectDispatch : public ::testing::Test {
+class ObjectDispatch : public qel::test::DispatchFixture {
 protected:
-    ObjectDispatch() { journal.clear(); }
-
-    Recorder& Make(std::string tag)
-    {
-        auto& recorder = GameObject::Create(tag).AddComponent<Recorder>();
-        recorder.tag = std::move(tag);
-        return recorder;
-    }
-
-    Runtime rt{{.clock = ClockMode::FixedStep}};
-    const std::string name = UniqueName();
     GameObject& carrier = GameObject::Create("carrier");
 };
 
