@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
                 continue;
             double t = run.GetAdjustedRealTime();
             auto [it, added] = perIteration.emplace(run.run_name.function_name, t);
@@ -29,22 +30,42 @@ public:
     std::map<std::string, double> perIteration;
 };
 
-inline int RunWithRatio(int argc, char** argv, const std::string& measured, const std::string& baseline,
-                        double limit, const char* what)
+// One figure to check: measured / baseline must not be above limit.
+struct RatioCheck {
+    std::string measured;
+    std::string baseline;
+    double limit;
+    const char* what;
+};
+
+// Runs the benchmarks once and prints every ratio; non-zero when one is missing or over its limit.
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& checks)
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto m = reporter.perIteration.find(measured);
-    auto b = reporter.perIteration.find(baseline);
-    if (m == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0) {
-        std::fprintf(stderr, "ratio: %s or %s did not run\n", measured.c_str(), baseline.c_str());
-        return 1;
+    int status = 0;
+    for (const RatioCheck& check : checks) {
+        auto m = reporter.perIteration.find(check.measured);
+        auto b = reporter.perIteration.find(check.baseline);
+        if (m == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0) {
+            std::fprintf(stderr, "ratio: %s or %s did not run\n", check.measured.c_str(), check.baseline.c_str());
+            status = 1;
+            continue;
+        }
+        double ratio = m->second / b->second;
+        std::printf("ratio %s: %.3f (limit %.2f)\n", check.what, ratio, check.limit);
+        if (ratio > check.limit)
+            status = 1;
     }
-    double ratio = m->second / b->second;
-    std::printf("ratio %s: %.3f (limit %.2f)\n", what, ratio, limit);
-    return ratio <= limit ? 0 : 1;
+    return status;
+}
+
+inline int RunWithRatio(int argc, char** argv, const std::string& measured, const std::string& baseline,
+                        double limit, const char* what)
+{
+    return RunWithRatios(argc, argv, {{measured, baseline, limit, what}});
 }
 
 } // namespace qel::bench
