@@ -1,0 +1,20 @@
+#include "lua/LuaStack.h"
+
+namespace qel::lua {
+int Traceback(lua_State* L)
+{
+    const char* message = lua_tostring(L, 1);
+    if (!message)
+        message = luaL_typename(L, 1);
+    luaL_traceback(L, L, message, 1);
+    return 1;
+}
+
+[[noreturn]] void ThrowCallError(lua_State* L)
+{
+    std::size_t size = 0;
+    const char* text = lua_tolstring(L, -1, &size);
+    throw LuaError(text ? std::string(text, size) : std::string("a Lua error without a message"));
+}
+
+} // namespace qel::lua

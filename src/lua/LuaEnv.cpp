@@ -1,0 +1,146 @@
+#include "lua/LuaEnv.h"
+
+#include <exception>
+
+#include "engine/Log.h"
+#include "lua/LuaConfig.h"
+#include "lua/LuaGuard.h"
+#include "lua/NativeTable.h"
+
+namespace qel::lua {
+namespace {
+
+void LoadChunk(lua_State* L, std::string_view code, const std::string& chunkName)
+{
+    if (luaL_loadbufferx(L, code.data(), code.size(), chunkName.c_str(), "t") != LUA_OK) {
+        std::string message = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        throw LuaError(message);
+    }
+}
+
+// A package searcher asking the loader in upvalue 1 for the module's source.
+int SearchBody(lua_State* L)
+{
+    LuaEnvCore& core = LuaEnvCore::Of(L);
+    const auto index = static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(1)));
+    const std::string name(Stack<std::string_view>::Get(L, 1));
+    std::optional<std::string> source = core.loaders.at(index)(name);
+    if (!source) {
+        lua_pushfstring(L, "\n\tno module '%s' in content loader %d", name.c_str(), static_cast<int>(index + 1));
+        return 1;
+    }
+    LoadChunk(L, *source, "@" + name);
+    lua_pushlstring(L, name.data(), name.size());
+    return 2;
+}
+
+} // namespace
+
+LuaEnv::LuaEnv() : core_(std::make_shared<LuaEnvCore>())
+{
+    lua_State* L = luaL_newstate();
+    if (!L)
+        throw LuaError("cannot create a Lua state: out of memory");
+    *static_cast<LuaEnvCore**>(lua_getextraspace(L)) = core_.get();
+    core_->state = L;
+    luaL_openlibs(L);
+    InstallNative();
+}
+
+LuaEnv::~LuaEnv()
+{
+    Dispose();
+}
+
+lua_State* LuaEnv::Checked() const
+{
+    if (!core_->state)
+        throw LuaError("the Lua environment has been disposed");
+    return core_->state;
+}
+
+void LuaEnv::Load(std::string_view code, const std::string& chunkName)
+{
+    LoadChunk(Checked(), code, chunkName);
+}
+
+void LuaEnv::InstallNative()
+{
+    lua_State* L = core_->state;
+    lua_newtable(L);
+    InstallNativeFunctions(L, -1);
+    LuaConfig::module_lua_call_cs_list().ExportInto(L, -1);
+    AutoCreateLuaConfig::module_luacall_cs_list().ExportInto(L, -1);
+    lua_setglobal(L, "native");
+}
+
+void LuaEnv::AddLoader(Loader loader)
+{
+    lua_State* L = Checked();
+    StackRestore restore(L);
+    core_->loaders.push_back(std::move(loader));
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "searchers");
+    const int searchers = lua_gettop(L);
+    // After the preload searcher and the loaders added before, ahead of the file searchers.
+    const auto position = static_cast<lua_Integer>(1 + core_->loaders.size());
+    for (auto i = static_cast<lua_Integer>(lua_rawlen(L, searchers)); i >= position; --i) {
+        lua_rawgeti(L, searchers, i);
+        lua_rawseti(L, searchers, i + 1);
+    }
+    lua_pushinteger(L, static_cast<lua_Integer>(core_->loaders.size() - 1));
+    lua_pushcclosure(L, &Guarded<&SearchBody>, 1);
+    lua_rawseti(L, searchers, position);
+}
+
+LuaTable LuaEnv::Globals() const
+{
+    lua_State* L = Checked();
+    lua_pushglobaltable(L);
+    return LuaTable(L);
+}
+
+LuaTable LuaEnv::NewTable() const
+{
+    lua_State* L = Checked();
+    lua_newtable(L);
+    return LuaTable(L);
+}
+
+void LuaEnv::Tick()
+{
+    lua_State* L = core_->state;
+    if (!L)
+        return;
+    for (int ref : core_->pendingReleases)
+        luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    core_->pendingReleases.clear();
+}
+
+void LuaEnv::OnBeforeDispose(std::function<void()> callback)
+{
+    beforeDispose_.push_back(std::move(callback));
+}
+
+void LuaEnv::Dispose()
+{
+    lua_State* L = core_->state;
+    if (!L)
+        return;
+    std::vector<std::function<void()>> callbacks = std::move(beforeDispose_);
+    for (auto& callback : callbacks) {
+        try {
+            callback();
+        } catch (const std::exception& e) {
+            engine::Log::Error("Lua environment: a before-dispose callback failed: {}", e.what());
+        }
+    }
+    ClearPatches(L);
+    core_->state = nullptr;
+    core_->pendingReleases.clear();
+    lua_close(L);
+    core_->loaders.clear();
+}
+
+} // namespace qel::lua

@@ -1,0 +1,139 @@
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "LuaFixture.h"
+
+namespace qel::lua::test {
+namespace {
+
+using LuaEnvTest = LuaFixture;
+
+TEST_F(LuaEnvTest, IntegersAndFloatsStayApart)
+{
+    Counter& counter = NewCounter();
+    SetGlobal("c", &counter);
+    auto [intType, floatType, ratioType, timesType] = env.DoString<std::tuple<std::string, std::string, std::string, std::string>>(
+        "return math.type(c.value), math.type(c:Ratio()), math.type(c:Ratio()), math.type(c:Times(2))");
+    EXPECT_EQ(intType, "integer");
+    EXPECT_EQ(floatType, "float");
+    EXPECT_EQ(timesType, "float"); // 14.0 from a double stays a float
+    EXPECT_EQ(env.DoString<int>("c.value = 2.0; return c.value"), 2);
+    EXPECT_THROW(env.DoString("c.value = 2.5"), LuaError);
+    EXPECT_THROW(env.DoString<int>("return 1.5"), LuaConversionError);
+    EXPECT_EQ(env.DoString<double>("return 3"), 3.0);
+}
+
+TEST_F(LuaEnvTest, CustomLoaderServesRequire)
+{
+    env.AddLoader([](std::string_view name) -> std::optional<std::string> {
+        if (name == "Greeting.lua")
+            return std::string("return { text = 'hello' }");
+        return std::nullopt;
+    });
+    EXPECT_EQ(env.DoString<std::string>("return require('Greeting.lua').text"), "hello");
+    try {
+        env.DoString("require('Missing.lua')");
+        FAIL() << "a missing module loaded";
+    } catch (const LuaError& e) {
+        EXPECT_NE(std::string(e.what()).find("no module 'Missing.lua' in content loader 1"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(LuaEnvTest, TableReadsHonourMetatablesAndNameBadFields)
+{
+    auto table = env.DoString<LuaTable>(
+        "return setmetatable({ plain = 'p', count = 'x' }, { __index = function(_, k) return k .. '!' end })");
+    EXPECT_EQ(table.Get<std::string>("plain"), "p");
+    EXPECT_EQ(table.Get<std::string>("other"), "other!");
+    try {
+        table.Get<int>("count");
+        FAIL() << "a string read as an integer";
+    } catch (const LuaConversionError& e) {
+        EXPECT_STREQ(e.what(), "field 'count': expected an integer from -2147483648 to 2147483647, got a string");
+    }
+    auto plain = env.DoString<LuaTable>("return { n = 4 }");
+    EXPECT_EQ(plain.Get<int>("n"), 4);
+    EXPECT_EQ(plain.Get<std::optional<int>>("absent"), std::nullopt);
+    plain.Set("n", 5);
+    EXPECT_EQ(plain.Get<int>("n"), 5);
+}
+
+TEST_F(LuaEnvTest, FunctionsTakeNativeArgumentsAndGiveResults)
+{
+    auto f = env.DoString<LuaFunction>("return function(a, b) return a + b, a .. '/' .. b end");
+    auto [sum, text] = f.Call<std::tuple<int, std::string>>(2, 3);
+    EXPECT_EQ(sum, 5);
+    EXPECT_EQ(text, "2/3");
+    auto main = env.DoString<LuaTable>("return { base = 10, Add = function(self, n) return self.base + n end }");
+    EXPECT_EQ(main.CallMethod<int>("Add", 5), 15);
+}
+
+TEST_F(LuaEnvTest, ReferencesAreHarmlessAfterDisposal)
+{
+    auto f = env.DoString<LuaFunction>("return function() return 1 end");
+    auto t = env.NewTable();
+    LuaFunction released = env.DoString<LuaFunction>("return print");
+    released.Release();
+    env.Tick();
+    EXPECT_FALSE(released.IsValid());
+    env.Dispose();
+    EXPECT_FALSE(f.IsValid());
+    EXPECT_THROW(f.Call<int>(), LuaError);
+    f.Release();
+    t.Release();
+    env.Dispose();
+}
+
+TEST_F(LuaEnvTest, BeforeDisposeCallbacksStillReachTheEnvironment)
+{
+    auto f = env.DoString<LuaFunction>("return function() return 'alive' end");
+    std::string seen;
+    env.OnBeforeDispose([&] {
+        seen = f.Call<std::string>();
+        f.Release();
+    });
+    env.Dispose();
+    EXPECT_EQ(seen, "alive");
+    EXPECT_TRUE(env.IsDisposed());
+}
+
+TEST_F(LuaEnvTest, ScriptErrorsReachNativeCodeWithTraceback)
+{
+    try {
+        env.DoString("local function inner() error('boom') end\ninner()", "script");
+        FAIL() << "no error";
+    } catch (const LuaError& e) {
+        EXPECT_EQ(e.Message(), "[string \"script\"]:1: boom");
+        EXPECT_NE(std::string(e.what()).find("stack traceback:"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("inner"), std::string::npos);
+    }
+    EXPECT_THROW(env.DoString("this is not lua"), LuaError);
+}
+
+TEST_F(LuaEnvTest, NativeExceptionsBecomeLuaErrorsAfterDestructorsRan)
+{
+    Counter& counter = NewCounter();
+    SetGlobal("c", &counter);
+    const int before = Tracked::destroyed;
+    auto [ok, message] = env.DoString<std::tuple<bool, std::string>>("return pcall(function() c:Fail() end)");
+    EXPECT_FALSE(ok);
+    EXPECT_NE(message.find("native failure"), std::string::npos) << message;
+    EXPECT_EQ(Tracked::destroyed, before + 1);
+}
+
+TEST_F(LuaEnvTest, ScriptErrorInsideANativeCallUnwindsNativeFramesFirst)
+{
+    Counter& counter = NewCounter();
+    SetGlobal("c", &counter);
+    const int before = Tracked::destroyed;
+    auto [ok, message] = env.DoString<std::tuple<bool, std::string>>(
+        "return pcall(function() return c:Apply(function(v) error('from script ' .. v) end) end)");
+    EXPECT_FALSE(ok);
+    EXPECT_NE(message.find("from script 7"), std::string::npos) << message;
+    EXPECT_EQ(Tracked::destroyed, before + 1);
+    EXPECT_EQ(env.DoString<int>("return c:Apply(function(v) return v * 3 end)"), 21);
+}
+
+} // namespace
+} // namespace qel::lua::test
