@@ -1,5 +1,6 @@
 #include "app/PlayerOptions.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -16,6 +17,18 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
     app.add_option("--builtin-dir", o.builtinDir, "Folder of what ships with the player")->check(CLI::ExistingDirectory);
     app.add_option("--content-dir", o.contentDir, "Content-source folder for the editor simulation")
         ->check(CLI::ExistingDirectory);
+    app.add_option_function<std::string>(
+           "--screen",
+           [&o](const std::string& size) {
+               int w = 0, h = 0;
+               char x = 0, rest = 0;
+               if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+                   h <= 0)
+                   throw CLI::ValidationError("--screen", "expected WIDTHxHEIGHT, such as 2340x1080, not " + size);
+               o.screenWidth = w;
+               o.screenHeight = h;
+           },
+           "Screen size in pixels, WIDTHxHEIGHT (default 1920x1080)");
     app.add_flag("--fixed-step", o.fixedStep, "Advance game time by one frame period per frame, without sleeping");
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     app.add_option("--input", o.inputFile, "File of timed pointer and key actions to play back")

@@ -20,6 +20,8 @@ struct PlayerOptions {
     std::filesystem::path builtinDir;
     std::filesystem::path contentDir;
     std::string inputFile;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
     bool fixedStep = false;
     std::optional<std::int64_t> frames;
 };

@@ -13,6 +13,13 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/TypeRegistry.h"
+#include "engine/media/MediaTypes.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputScript.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiTypes.h"
+#include "launch/LaunchTypes.h"
+#include "script/ScriptTypes.h"
 
 using namespace qel::engine;
 
@@ -29,8 +36,6 @@ std::optional<std::string> Unsupported(const qel::PlayerOptions& o)
         return "--branch, --play-mode and --package-path need the development start, which this build does not have yet";
     if (!o.contentDir.empty())
         return "--content-dir needs the asset-delivery service, which this build does not have yet";
-    if (!o.inputFile.empty())
-        return "--input needs the scripted input source, which this build does not have yet";
     return std::nullopt;
 }
 
@@ -43,7 +48,15 @@ int Play(const qel::PlayerOptions& o)
         .dataDir = o.dataDir,
         .builtinDir = o.builtinDir,
     });
-    RegisterEngineTypes(TypeRegistry::Default());
+    auto& types = TypeRegistry::Default();
+    RegisterEngineTypes(types);
+    RegisterUiTypes(types);
+    RegisterMediaTypes(types);
+    qel::RegisterScriptTypes(types);
+    qel::RegisterLaunchTypes(types);
+    Screen::SetSize(o.screenWidth, o.screenHeight);
+    if (!o.inputFile.empty())
+        Input::Install(runtime, InputScript::Load(o.inputFile));
     runtime.Scenes().SetSceneSource(BuiltinSceneSource(o.builtinDir));
     runtime.Scenes().LoadSceneNow("ReceiveMessage");
     return runtime.Run(o.frames);

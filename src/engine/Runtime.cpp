@@ -86,6 +86,16 @@ bool Runtime::HasCurrent()
     return current != nullptr;
 }
 
+SettingsStore& Runtime::Settings()
+{
+    if (!settings_) {
+        if (options_.dataDir.empty())
+            throw std::logic_error("the settings need a data folder, and this run has none");
+        settings_ = std::make_unique<SettingsStore>(options_.dataDir / "settings.json");
+    }
+    return *settings_;
+}
+
 double Runtime::FramePeriod() const
 {
     return options_.targetFrameRate > 0 ? 1.0 / options_.targetFrameRate : 1.0 / 60;

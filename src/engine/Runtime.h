@@ -28,6 +28,7 @@
 
 #include "engine/FrameTime.h"
 #include "engine/SceneManager.h"
+#include "engine/SettingsStore.h"
 #include "engine/Task.h"
 
 namespace qel::engine {
@@ -72,6 +73,9 @@ public:
     SceneManager& Scenes() { return *scenes_; }
     RoutineScheduler& Routines() { return *routines_; }
     const RuntimeOptions& Options() const { return options_; }
+    // The persisted settings, "<data-dir>/settings.json", opened on first use; throws when the
+    // run has no data folder.
+    SettingsStore& Settings();
 
     // Clocks, as the frame in progress sees them.
     const FrameTime& Now() const { return now_; }
@@ -119,6 +123,7 @@ private:
     RuntimeOptions options_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<SettingsStore> settings_;
     Runtime* previous_ = nullptr;
 
     std::vector<FrameSystem> frameSystems_;

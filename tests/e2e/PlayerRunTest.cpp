@@ -75,10 +75,24 @@ TEST_F(PlayerRun, RefusesWhatThisBuildCannotDoYet)
     EXPECT_NE(ReadFile(dir / "err.txt").find("--message"), std::string::npos);
 }
 
-TEST_F(PlayerRun, BadOptionIsAUsageError)
+TEST_F(PlayerRun, BadOptionsAreUsageErrors)
 {
-    auto result = RunPlayer("--frames zero", dir / "err.txt");
-    EXPECT_EQ(result.status, 2);
+    for (const char* args : {"--frames zero", "--screen 100", "--screen 0x100", "--input /no/such/file"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(RunPlayer(args, dir / "err.txt").status, 2);
+    }
+}
+
+TEST_F(PlayerRun, InputScriptThatDoesNotReadStopsTheRunNamingItsLine)
+{
+    std::ofstream(dir / "input.jsonl") << "{\"frame\": 1, \"action\": \"move\", \"x\": 10, \"y\": 10}\n{not json\n";
+    auto result = RunPlayer("--fixed-step --frames 5 --screen 2340x1080 --input " + (dir / "input.jsonl").string() +
+                                " --data-dir " + (dir / "data").string(),
+                            dir / "err.txt");
+    EXPECT_EQ(result.status, 1);
+    std::string err = ReadFile(dir / "err.txt");
+    EXPECT_NE(err.find("input.jsonl"), std::string::npos) << err;
+    EXPECT_NE(err.find("line 2"), std::string::npos) << err;
 }
 
 TEST_F(PlayerRun, MissingBuiltinSceneFailsWithTheSceneNamed)

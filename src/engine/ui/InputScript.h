@@ -1,0 +1,74 @@
+// The input source of headless runs: a JSON-lines file of timed pointer and key actions (move,
+// press, release, click on an object by path, drag between objects or by a pixel offset over
+// some frames, key down and up, scroll), each starting at a frame number or a game time. Actions
+// that span frames (click, drag, key) are played out one step per frame. An object named by a
+// path is looked up when its action starts: a UI element by its rect's centre on the screen,
+// anything else through the main camera; an action whose object is missing is logged and
+// skipped. The format is described in docs/input-script.md. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/InputSource.h"
+
+namespace qel::engine {
+
+class InputScript final : public InputSource {
+public:
+    // Reading or parsing failures throw std::runtime_error naming the file and line.
+    static std::unique_ptr<InputScript> Load(const std::filesystem::path& file);
+    static std::unique_ptr<InputScript> Parse(std::string_view text, std::string name);
+
+    void Sample(InputState& state) override;
+    // Every action has started and played out.
+    bool Finished() const { return next_ == actions_.size() && running_.empty(); }
+
+    enum class Kind { Move, Press, Release, Click, Drag, KeyDown, KeyUp, Key, Scroll };
+
+    struct Action {
+        int line = 0;
+        std::optional<std::int64_t> frame;
+        std::optional<double> time;
+        Kind kind = Kind::Move;
+        // Where: an object's path, or a screen point.
+        std::string path;
+        std::optional<Vector2> point;
+        // Where a drag ends: an object's path, a screen point, or an offset from its start.
+        std::string toPath;
+        std::optional<Vector2> toPoint;
+        std::optional<Vector2> offset;
+        int frames = 10;
+        int button = 0;
+        KeyCode key = KeyCode::None;
+        Vector2 scroll{0, 0};
+    };
+
+private:
+    struct Running {
+        const Action* action;
+        std::int64_t startFrame;
+        Vector2 from;
+        Vector2 to;
+    };
+
+    InputScript(std::string name, std::vector<Action> actions);
+    bool IsDue(const Action& action) const;
+    // False (logged) when an object it names is missing.
+    bool Start(const Action& action, const InputState& state);
+    // Plays the step for this frame; false once the action has played out.
+    bool Step(const Running& running, std::int64_t frame, InputState& state) const;
+    std::optional<Vector2> Where(const Action& action, const std::string& path, const std::optional<Vector2>& point) const;
+
+    std::string name_;
+    std::vector<Action> actions_;
+    std::size_t next_ = 0;
+    std::vector<Running> running_;
+};
+
+} // namespace qel::engine

@@ -1,0 +1,234 @@
+#include "util/Util.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
+
+#include "engine/Application.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Camera.h"
+
+namespace fs = std::filesystem;
+using namespace qel::engine;
+
+namespace qel {
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* logIndexKey = "output_log_index";
+
+// The folder part of a path given with "/" separators; empty when it has none.
+std::string FolderOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Creates the folder when missing; true when it was made.
+bool CreateIfMissing(const std::string& folder)
+{
+    return !folder.empty() && !fs::exists(folder) && fs::create_directories(folder);
+}
+
+std::string Trimmed(std::string_view text)
+{
+    constexpr std::string_view space = " \t\n\r\v\f";
+    auto first = text.find_first_not_of(space);
+    if (first == std::string_view::npos)
+        return {};
+    auto last = text.find_last_not_of(space);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace
+
+void Util::SetFileReadOnly(const std::string& fileName, bool isReadOnly)
+{
+    if (!fs::is_regular_file(fileName))
+        return;
+    constexpr auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(fileName, isReadOnly ? write : fs::perms::owner_write,
+                    isReadOnly ? fs::perm_options::remove : fs::perm_options::add);
+}
+
+void Util::CopyLogFile(const std::string& path)
+{
+    const fs::path source = fs::path(Application::get_persistentDataPath()) / "output_log.txt";
+    if (!fs::exists(source))
+        return;
+    auto& settings = Runtime::Current().Settings();
+    int index = settings.GetInt(logIndexKey, 0);
+    if (!fs::exists(path)) {
+        Log::Warning("CopyLogFile:CreateDirectory->" + path);
+        fs::create_directories(path);
+    }
+    auto copyAt = [&](int i) { return fmt::format("{0}/output_log_{1}", path, i); };
+    for (int otherFailures = 0;;) {
+        std::error_code error;
+        if (fs::copy_file(source, copyAt(index), fs::copy_options::none, error)) {
+            settings.SetInt(logIndexKey, index + 1);
+            return;
+        }
+        if (error == std::errc::file_exists) {
+            if (index == std::numeric_limits<int>::max() - 1) {
+                fs::remove(copyAt(0), error);
+                index = 0;
+            } else {
+                ++index;
+            }
+            continue;
+        }
+        if (++otherFailures >= CopyLogAttempts) {
+            Log::Error("CopyLogFile gave up after {} failed copies to {}: {}", otherFailures, copyAt(index),
+                       error.message());
+            return;
+        }
+    }
+}
+
+void Util::CopyTo(const std::string& fileName, const std::string& path)
+{
+    if (!fs::is_regular_file(fileName))
+        return;
+    if (!fs::exists(path)) {
+        Log::Warning("CopyTo:CreateDirectory->" + path);
+        fs::create_directories(path);
+    }
+    fs::copy_file(fileName, fs::path(path) / fs::path(fileName).filename(), fs::copy_options::overwrite_existing);
+}
+
+std::string Util::MakePath(const std::string& path, bool isDirectory)
+{
+    CreateIfMissing(isDirectory ? path : FolderOf(path));
+    return path;
+}
+
+void Util::WriteFileString(const std::string& filePath, const std::string& data)
+{
+    MakePath(filePath, false);
+    std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
+    out << byteOrderMark << data;
+    out.flush();
+    if (!out)
+        throw std::runtime_error("cannot write " + filePath);
+}
+
+std::optional<std::string> Util::ReadFileString(const std::string& filePath)
+{
+    if (!fs::exists(filePath))
+        return std::nullopt;
+    std::ifstream in(filePath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw std::runtime_error("cannot read " + filePath);
+    std::string_view view = text.view();
+    if (view.starts_with(byteOrderMark))
+        view.remove_prefix(byteOrderMark.size());
+    return Trimmed(view);
+}
+
+float Util::Distance(const Vector3& v1, const Vector3& v2)
+{
+    return glm::length(v2 - v1);
+}
+
+GameObject& Util::CreateSceneObject(const GameObject& original)
+{
+    return Instantiate(original);
+}
+
+Vector3 Util::WorldToScreenPoint(const Vector3& worldPos)
+{
+    Camera* camera = Camera::get_main();
+    if (!camera)
+        throw std::runtime_error("WorldToScreenPoint needs a main camera (a camera tagged \"MainCamera\")");
+    Vector3 screen = camera->WorldToScreenPoint(worldPos);
+    screen.z = 0;
+    return screen;
+}
+
+bool Util::CopyFile(const std::string& source, const std::string& target)
+{
+    try {
+        const std::string folder = FolderOf(target);
+        if (folder.empty()) {
+            Log::Error("CopyFile: the target " + target + " names no folder");
+            return false;
+        }
+        CreateIfMissing(folder);
+        if (!fs::exists(source)) {
+            Log::Error(fmt::format("source not exit! source:{0}", source));
+            return false;
+        }
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return false;
+    }
+}
+
+int Util::CopyDirectory(const std::string& source, const std::string& target)
+{
+    if (!fs::is_directory(source))
+        return 0;
+    try {
+        CreateIfMissing(target);
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return 0;
+    }
+    int count = 1;
+    for (const auto& entry : fs::directory_iterator(source)) {
+        // A link to a folder is not followed: it could lead outside, or back into, the tree.
+        if (entry.is_directory() && !entry.is_symlink()) {
+            count += CopyDirectory(entry.path().string(), fmt::format("{0}/{1}", target, entry.path().filename().string()));
+        } else {
+            std::string to = target + "/" + entry.path().filename().string();
+            std::replace(to.begin(), to.end(), '\\', '/');
+            count += CopyFile(entry.path().string(), to) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int Util::DeleteDirectory(const std::string& path)
+{
+    if (!fs::is_directory(path))
+        return 0;
+    int count = 0;
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(path)) {
+        // A link to a folder is removed as a link; what it points at is left alone.
+        if (entry.is_directory() && !entry.is_symlink()) {
+            folders.push_back(entry.path());
+            continue;
+        }
+        std::error_code error;
+        if (fs::remove(entry.path(), error))
+            ++count;
+        else
+            Log::Error("cannot delete " + entry.path().string() + ": " + error.message());
+    }
+    for (const auto& folder : folders)
+        count += DeleteDirectory(folder.string());
+    std::error_code error;
+    if (!fs::remove(path, error))
+        Log::Error("cannot delete " + path + ": " + error.message());
+    return count + 1;
+}
+
+bool Util::EquesBytes(const std::vector<std::uint8_t>& bts1, const std::vector<std::uint8_t>& bts2)
+{
+    return bts1 == bts2;
+}
+
+} // namespace qel

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputScript.h"
+#include "engine/ui/UiTypes.h"
+#include "UiTestScene.h"
+
+using namespace qel::engine;
+using qel::engine::test::UiTestScene;
+
+namespace {
+
+// The test scene, fed by a script instead of the hand pointer.
+struct ScriptedScene : UiTestScene {
+    void Play(const std::string& script)
+    {
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("qel-input-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
+        std::ofstream(file) << script;
+        auto source = InputScript::Load(file);
+        std::filesystem::remove(file);
+        played = source.get();
+        Input::Install(rt, std::move(source));
+    }
+    InputScript* played = nullptr;
+};
+
+TEST(InputScriptTest, AClickOnAButtonByPathRunsItsListeners)
+{
+    ScriptedScene ui;
+    auto& panel = ui.Add("Panel", {960, 540}, {800, 600});
+    int clicks = 0;
+    ui.Add<Button>("OK", {600, 100}, {160, 60}, &panel.get_gameObject()).onClick.AddListener([&] { ++clicks; });
+    ui.Play("{\"frame\": 3, \"action\": \"click\", \"path\": \"Canvas/Panel/OK\"}\n");
+    ui.rt.Run(3);
+    EXPECT_EQ(clicks, 0); // pressed in frame 3, released in frame 4
+    ui.rt.Run(5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(ui.played->Finished());
+}
+
+// Writes down what Update sees of the mouse every frame.
+struct Recorder : Component {
+    QEL_CLASS(Recorder, (Component), (), (), ())
+    std::vector<Vector2>* positions = nullptr;
+    std::vector<bool>* held = nullptr;
+    void Update() override
+    {
+        positions->push_back(Vector2(Input::get_mousePosition()));
+        held->push_back(Input::GetMouseButton(0));
+    }
+};
+
+TEST(InputScriptTest, ADragByAnOffsetMovesThePointerOverTheFrames)
+{
+    ScriptedScene ui;
+    std::vector<Vector2> positions;
+    std::vector<bool> held;
+    auto& recorder = GameObject::Create("Recorder").AddComponent<Recorder>();
+    recorder.positions = &positions;
+    recorder.held = &held;
+    ui.Play(R"({"frame": 2, "action": "drag", "x": 100, "y": 100, "offset": [40, -20], "frames": 4})");
+    ui.rt.Run(8);
+    // Frame 2 presses at the start, frames 3 to 6 move a quarter each, frame 7 releases.
+    ASSERT_EQ(positions.size(), 8u);
+    EXPECT_EQ(positions[1], Vector2(100, 100));
+    EXPECT_EQ(positions[3], Vector2(120, 90));
+    EXPECT_EQ(positions[5], Vector2(140, 80));
+    EXPECT_EQ(positions[7], Vector2(140, 80));
+    EXPECT_EQ(held, (std::vector<bool>{false, true, true, true, true, true, false, false}));
+}
+
+TEST(InputScriptTest, KeysScrollAndTimedActions)
+{
+    ScriptedScene ui;
+    ui.Play("{\"time\": 0.04, \"action\": \"key\", \"key\": \"Space\"}\n"
+            "\n"
+            "{\"frame\": 2, \"action\": \"scroll\", \"y\": 2}\n");
+    ui.rt.Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    ui.rt.Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.2f);
+    ui.rt.Frame(); // the first frame at game time 0.04 or later (60 frames a second)
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    ui.rt.Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_THROW(Input::GetAxis("Jump"), std::invalid_argument);
+}
+
+TEST(InputScriptTest, AMissingObjectIsLoggedAndSkipped)
+{
+    ScriptedScene ui;
+    std::vector<std::string> errors;
+    ScopedLogListener listen([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error)
+            errors.emplace_back(text);
+    });
+    ui.Play("{\"frame\": 1, \"action\": \"click\", \"path\": \"Canvas/Nothing\"}\n");
+    ui.rt.Run(3);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("line 1: there is no object at 'Canvas/Nothing'"), std::string::npos);
+    EXPECT_TRUE(ui.played->Finished());
+}
+
+struct BadLine {
+    const char* line;
+    const char* problem;
+};
+
+class InputScriptErrorTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptErrorTest, ABadLineIsRefusedWithItsNumber)
+{
+    const std::string text = std::string("{\"frame\": 1, \"action\": \"move\", \"x\": 1, \"y\": 2}\n") + GetParam().line + "\n";
+    try {
+        InputScript::Parse(text, "script.jsonl");
+        FAIL() << "no error for " << GetParam().line;
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("input script 'script.jsonl' line 2: "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(GetParam().problem), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InputScriptErrorTest,
+    ::testing::Values(BadLine{"{\"action\": \"press\"}", "exactly one of \"frame\" and \"time\""},
+                      BadLine{"{\"frame\": 1, \"action\": \"jump\"}", "unknown action \"jump\""},
+                      BadLine{"{\"frame\": 1, \"action\": \"key\", \"key\": \"Banana\"}", "unknown key \"Banana\""},
+                      BadLine{"{\"frame\": 1, \"action\": \"click\"}", "\"path\" or \"x\" and \"y\""},
+                      BadLine{"{\"frame\": 1, \"action\": \"drag\", \"x\": 1, \"y\": 1}", "exactly one of \"to\""},
+                      BadLine{"{\"frame\": 0, \"action\": \"press\"}", "\"frame\" must be a whole number of at least 1"},
+                      BadLine{"{\"frame\": 1, \"action\": \"press\", \"colour\": 1}", "unknown key \"colour\""},
+                      BadLine{"not json", "syntax error"}));
+
+TEST(UiTypesTest, TemplatesFindTheUiTypesByName)
+{
+    TypeRegistry registry;
+    RegisterUiTypes(registry);
+    RegisterUiTypes(registry);
+    for (const char* name : {"Canvas", "CanvasScaler", "Image", "Button", "Toggle", "Slider", "EventTrigger", "Camera"})
+        EXPECT_NE(registry.Find(name), nullptr) << name;
+}
+
+} // namespace
