@@ -35,6 +35,12 @@ detail::WebTransfer& WebRequest::Editable()
     return *transfer_;
 }
 
+WebRequest& WebRequest::SetMethodName(std::string name)
+{
+    Editable().config.methodName = std::move(name);
+    return *this;
+}
+
 WebRequest& WebRequest::SetHeader(std::string name, std::string value)
 {
     Editable().config.headers.emplace_back(std::move(name), std::move(value));

@@ -30,6 +30,9 @@ public:
     static WebRequest Post(std::string url, std::string body);
     static WebRequest Put(std::string url, std::string body);
 
+    // Sends name as the request's method (DELETE, or a GET that carries a body) while the body
+    // and the answer are handled as for the method given at construction.
+    WebRequest& SetMethodName(std::string name);
     // Headers go out in the order they were set.
     WebRequest& SetHeader(std::string name, std::string value);
     WebRequest& SetBody(std::string body);

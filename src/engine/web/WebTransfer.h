@@ -20,6 +20,7 @@ enum class WebMethod { Get, Post, Put, Head };
 struct WebRequestConfig {
     WebMethod method = WebMethod::Get;
     std::string url;
+    std::string methodName; // sent instead of the method's own name when not empty
     WebHeaders headers;
     std::string body;
     double timeoutSeconds = 0;     // 0: no limit

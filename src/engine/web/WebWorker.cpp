@@ -188,6 +188,8 @@ void Configure(WebWorker::Active& active)
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, config.body.data());
         break;
     }
+    if (!config.methodName.empty())
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, config.methodName.c_str());
 
     for (const auto& [name, value] : config.headers)
         active.headerList = curl_slist_append(active.headerList, (name + ": " + value).c_str());

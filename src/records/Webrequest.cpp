@@ -1,0 +1,214 @@
+#include "records/Webrequest.h"
+
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "records/Digests.h"
+#include "records/MaskedLine.h"
+#include "records/PercentEncoded.h"
+
+namespace qel {
+namespace {
+
+using engine::Log;
+
+void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value)
+{
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+}
+
+// The transport for the verb; a body goes out whatever the verb (a GET may carry one), except
+// with HEAD, whose answer has no body either.
+engine::WebRequest Transport(EmHttpVerb verb, const std::string& address, const std::string& body)
+{
+    switch (verb) {
+    case EmHttpVerb::GET:
+        if (body.empty())
+            return engine::WebRequest::Get(address);
+        return std::move(engine::WebRequest::Post(address, body).SetMethodName("GET"));
+    case EmHttpVerb::HEAD:
+        return engine::WebRequest::Head(address);
+    case EmHttpVerb::POST:
+        return engine::WebRequest::Post(address, body);
+    case EmHttpVerb::PUT:
+        return engine::WebRequest::Put(address, body);
+    default:
+        return std::move(engine::WebRequest::Post(address, body).SetMethodName(std::string(VerbName(verb))));
+    }
+}
+
+bool IsTransportFailure(const engine::WebResult& result)
+{
+    return result.error != engine::WebError::None || result.statusCode >= 400;
+}
+
+} // namespace
+
+void Webrequest::OnEnable()
+{
+    MethodName = FillRoute(MethodName, ID, Type, ExamID);
+}
+
+void Webrequest::OnDisable()
+{
+    if (inFlight_)
+        inFlight_->Abort();
+    inFlight_.reset();
+    _starting = false;
+}
+
+std::string Webrequest::FillRoute(std::string_view route, std::string_view id, std::string_view type,
+                                  std::string_view examId)
+{
+    std::string filled(route);
+    ReplaceAll(filled, "{id}", PercentEncoded(id));
+    ReplaceAll(filled, "{type}", PercentEncoded(type));
+    ReplaceAll(filled, "{examTrainingProjectId}", PercentEncoded(examId));
+    return filled;
+}
+
+void Webrequest::StartRequest(std::string jsonString, RequestCallback callBack, std::string id)
+{
+    if (_starting) {
+        Log::Warning("{} {}: a request is in flight; the new one is ignored", GetTypeName(), get_gameObject().GetPath());
+        return;
+    }
+    signatureRepeats_ = 0;
+    Begin(std::move(jsonString), std::move(callBack), std::move(id));
+}
+
+void Webrequest::Begin(std::string jsonString, RequestCallback callBack, std::string id)
+{
+    _starting = true;
+    if (!id.empty())
+        ID = std::move(id);
+    jsondata = std::move(jsonString);
+    callBack_ = std::move(callBack);
+    // Refused (and logged) when the object is inactive: nothing is in flight then.
+    if (StartRoutine("Request", Request(jsondata, callBack_)) == 0)
+        _starting = false;
+}
+
+engine::Routine Webrequest::Request(std::string jsonString, RequestCallback callBack)
+{
+    const std::string address = Url + MethodName;
+    Log::Info(Masked(address));
+    engine::WebRequest request = BuildRequest(address, jsonString);
+    inFlight_ = request;
+    engine::WebResult result = co_await request.Send();
+    _starting = false;
+    inFlight_.reset();
+    if (IsTransportFailure(result)) {
+        co_await TransportFailed(std::move(result), std::move(callBack));
+        co_return;
+    }
+    const PlatformAnswer answer = PlatformAnswer::Parse(result.body);
+    const bool accepted = answer.IsAccepted() && FilterResult(*answer.Object());
+    if (callBack)
+        callBack(accepted, result.body);
+    co_await OnRequestFinish(accepted, std::move(result.body));
+}
+
+engine::Routine Webrequest::TransportFailed(engine::WebResult result, RequestCallback callBack)
+{
+    const std::string error = result.Describe();
+    Log::Error(Masked(error + "\n" + result.body));
+    if (!PlatformAnswer::LooksLikeJson(result.body)) {
+        Refuse(std::nullopt, error);
+        co_return;
+    }
+    if (callBack)
+        callBack(false, result.body);
+    co_await OnRequestFinish(false, std::move(result.body));
+}
+
+engine::WebRequest Webrequest::BuildRequest(const std::string& address, const std::string& body) const
+{
+    engine::WebRequest request = Transport(HttpVerb, address, body);
+    const Signature signature = Sign(body);
+    if (!Token.empty())
+        request.SetHeader("Authorization", "Bearer " + Token);
+    request.SetHeader("Content-Type", "application/json");
+    request.SetHeader("vexal-sign", signature.sign);
+    request.SetHeader("vexal-timestamp", signature.timestamp);
+    if (!institutionNo.empty())
+        request.SetHeader("vexal-No", institutionNo);
+    request.SetHeader("vexal-platform", "Android");
+    request.SetIdleTimeout(silenceSeconds);
+    return request;
+}
+
+std::string Webrequest::GetTimeStamp() const
+{
+    const std::chrono::duration<double> sinceEpoch = clock().time_since_epoch();
+    // The default rounding mode rounds halves to the even neighbour.
+    return fmt::format("{}", static_cast<std::int64_t>(std::nearbyint(sinceEpoch.count())));
+}
+
+std::string Webrequest::GetSha256Info(std::string_view content)
+{
+    return Sha256Hex(content);
+}
+
+std::string Webrequest::GetMD5Info(std::string_view content)
+{
+    return Md5Hex(content);
+}
+
+Webrequest::Signature Webrequest::Sign(std::string_view jsonref) const
+{
+    std::string timestamp = GetTimeStamp();
+    std::string sign = SignatureAt(Token, jsonref, PrivateKey, timestamp);
+    return {std::move(timestamp), std::move(sign)};
+}
+
+std::string Webrequest::SignatureAt(std::string_view token, std::string_view body, std::string_view key,
+                                    std::string_view timestamp)
+{
+    const std::string_view signedBody = body.empty() ? std::string_view("{}") : body;
+    const std::string inner = GetSha256Info(fmt::format("{}{}{}", token, signedBody, key));
+    return GetMD5Info(inner + std::string(timestamp));
+}
+
+bool Webrequest::FilterResult(const nlohmann::ordered_json&)
+{
+    return true;
+}
+
+std::string Webrequest::Masked(std::string_view text) const
+{
+    return MaskedLine(text, {Token, PrivateKey});
+}
+
+engine::Routine Webrequest::OnRequestFinish(bool, std::string)
+{
+    co_await engine::NextFrame();
+}
+
+void Webrequest::Refuse(std::optional<std::int64_t>, const std::string& message)
+{
+    Log::Error(Masked(fmt::format("{} {}: request refused: {}", GetTypeName(), get_gameObject().GetPath(), message)));
+}
+
+bool Webrequest::SendAgainOnSignatureFailure(const PlatformAnswer& answer)
+{
+    if (!answer.IsSignatureFailure())
+        return false;
+    if (signatureRepeats_ >= maxSignatureRepeats) {
+        Log::Error("{} {}: the signature was refused {} times more; giving up", GetTypeName(), get_gameObject().GetPath(),
+                   signatureRepeats_);
+        return false;
+    }
+    ++signatureRepeats_;
+    Log::Warning("{} {}: the signature was refused; sending again ({} of {})", GetTypeName(), get_gameObject().GetPath(),
+                 signatureRepeats_, maxSignatureRepeats);
+    Begin(jsondata, callBack_, {});
+    return true;
+}
+
+} // namespace qel
