@@ -1,5 +1,5 @@
 // The constants of the bundle container, shared by its reader and writer (layout in
-// docs/content-packages.md): magic, then the entry count, then per entry its name length, name,
+// docs/content-delivery.md): magic, then the entry count, then per entry its name length, name,
 // offset and size, all little-endian; payloads follow the index.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "assets/BundleReader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "assets/AssetError.h"
@@ -19,8 +20,9 @@ T LittleEndian(const char* bytes)
 
 } // namespace
 
-BundleReader::BundleReader(std::unique_ptr<std::istream> stream, std::uint64_t offset, std::string origin)
-    : stream_(std::move(stream)), offset_(offset), origin_(std::move(origin))
+BundleReader::BundleReader(std::unique_ptr<std::istream> stream, std::uint64_t offset, std::string origin,
+                           std::size_t readChunk)
+    : stream_(std::move(stream)), offset_(offset), origin_(std::move(origin)), readChunk_(std::max<std::size_t>(readChunk, 1))
 {
     stream_->seekg(0, std::ios::end);
     const auto end = stream_->tellg();
@@ -33,9 +35,13 @@ BundleReader::BundleReader(std::unique_ptr<std::istream> stream, std::uint64_t o
 
 void BundleReader::ReadExactly(char* into, std::uint64_t size, std::string_view what)
 {
-    stream_->read(into, static_cast<std::streamsize>(size));
-    if (static_cast<std::uint64_t>(stream_->gcount()) != size)
-        throw AssetError(origin_ + ": bundle is truncated in " + std::string(what));
+    for (std::uint64_t done = 0; done < size;) {
+        const auto piece = std::min<std::uint64_t>(readChunk_, size - done);
+        stream_->read(into + done, static_cast<std::streamsize>(piece));
+        if (static_cast<std::uint64_t>(stream_->gcount()) != piece)
+            throw AssetError(origin_ + ": bundle is truncated in " + std::string(what));
+        done += piece;
+    }
 }
 
 void BundleReader::ReadIndex()

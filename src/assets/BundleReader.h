@@ -2,6 +2,7 @@
 // entry by seek and read when asked. Owns its stream; one reader per use, main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -14,9 +15,12 @@ namespace qel::assets {
 
 class BundleReader {
 public:
-    // origin names the bundle in errors; the container starts at offset in stream. Throws
-    // AssetError when the header or the index is damaged.
-    BundleReader(std::unique_ptr<std::istream> stream, std::uint64_t offset, std::string origin);
+    // origin names the bundle in errors; the container starts at offset in stream; entries are
+    // read readChunk bytes at a time. Throws AssetError when the header or the index is damaged.
+    BundleReader(std::unique_ptr<std::istream> stream, std::uint64_t offset, std::string origin,
+                 std::size_t readChunk = DefaultReadChunk);
+
+    static constexpr std::size_t DefaultReadChunk = 1 << 16;
 
     bool Contains(std::string_view entry) const { return index_.find(entry) != index_.end(); }
     // The entry's bytes, or none when the bundle has no such entry.
@@ -33,6 +37,7 @@ private:
     std::unique_ptr<std::istream> stream_;
     std::uint64_t offset_;
     std::string origin_;
+    std::size_t readChunk_;
     std::uint64_t length_ = 0;
     std::map<std::string, Span, std::less<>> index_;
 };

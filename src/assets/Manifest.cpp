@@ -70,7 +70,8 @@ Manifest Manifest::Parse(std::string_view text, std::string_view origin)
         std::vector<BundleInfo> bundles;
         for (const auto& item : json.at("bundles"))
             bundles.push_back({item.at("name").get<std::string>(), item.at("size").get<std::uint64_t>(),
-                               item.at("sha256").get<std::string>(), item.value("scrambled", false)});
+                               item.at("sha256").get<std::string>(),
+                               ParseScramble(item.value("scramble", std::string("none")), where)});
         std::vector<AssetInfo> assets;
         for (const auto& item : json.at("assets"))
             assets.push_back({item.at("location").get<std::string>(), item.at("bundle").get<std::string>(),
@@ -92,7 +93,7 @@ std::string Manifest::ToText() const
     json["bundles"] = nlohmann::ordered_json::array();
     for (const auto& bundle : bundles_)
         json["bundles"].push_back(
-            {{"name", bundle.name}, {"size", bundle.size}, {"sha256", bundle.sha256}, {"scrambled", bundle.scrambled}});
+            {{"name", bundle.name}, {"size", bundle.size}, {"sha256", bundle.sha256}, {"scramble", ScrambleName(bundle.scramble)}});
     json["assets"] = nlohmann::ordered_json::array();
     for (const auto& asset : assets_) {
         nlohmann::ordered_json item{{"location", asset.location}, {"bundle", asset.bundle}, {"tags", asset.tags}};
@@ -150,6 +151,23 @@ std::string ParseVersionText(std::string_view text, std::string_view origin)
     const std::string version = first == std::string_view::npos ? "" : std::string(text.substr(first, last - first + 1));
     RequireSafeFileName(version, "version", origin);
     return version;
+}
+
+namespace {
+constexpr std::string_view ScrambleNames[] = {"none", "offset", "stream", "memory"};
+} // namespace
+
+std::string_view ScrambleName(BundleScramble scramble)
+{
+    return ScrambleNames[static_cast<std::size_t>(scramble)];
+}
+
+BundleScramble ParseScramble(std::string_view text, std::string_view origin)
+{
+    for (std::size_t i = 0; i < std::size(ScrambleNames); ++i)
+        if (ScrambleNames[i] == text)
+            return static_cast<BundleScramble>(i);
+    throw AssetError(std::string(origin) + ": unknown scramble method \"" + std::string(text) + "\"");
 }
 
 } // namespace qel::assets

@@ -1,7 +1,7 @@
-// The manifest of one package version: its bundles (file name, size, SHA-256, scrambled flag)
+// The manifest of one package version: its bundles (file name, size, SHA-256, scramble method)
 // and its assets (location, bundle, tags, sub-asset names). Validated when built: every bundle
 // name is a plain file name, every asset names a listed bundle, no location twice. Immutable;
-// shared by the package and its downloaders. The text format is in docs/content-packages.md.
+// shared by the package and its downloaders. The text format is in docs/content-delivery.md.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,21 @@
 
 namespace qel::assets {
 
+// How a bundle file is stored: the plain container, or scrambled so that only the player's
+// de-scrambling service opens it (leading filler bytes, a transformed stream, or in memory).
+enum class BundleScramble { None, Offset, Stream, Memory };
+
 struct BundleInfo {
     std::string name;
     std::uint64_t size = 0;
     std::string sha256; // lower-case hex
-    bool scrambled = false;
+    BundleScramble scramble = BundleScramble::None;
 };
+
+// "none", "offset", "stream", "memory".
+std::string_view ScrambleName(BundleScramble scramble);
+// Throws AssetError naming origin for any other text.
+BundleScramble ParseScramble(std::string_view text, std::string_view origin);
 
 struct AssetInfo {
     std::string location;

@@ -76,8 +76,10 @@ void ReportSoon(const std::shared_ptr<State>& state)
 // Writes one transfer's body to the file's ".part", hashing what the file holds.
 class PartFileWriter final : public engine::DownloadHandler {
 public:
-    PartFileWriter(fs::path part, const BundleInfo& bundle, std::function<void(std::int64_t)> onBytes)
-        : part_(std::move(part)), bundle_(bundle), onBytes_(std::move(onBytes))
+    // isCancelled: once true the writer touches the file no more (a newer downloader may own it).
+    PartFileWriter(fs::path part, const BundleInfo& bundle, std::function<void(std::int64_t)> onBytes,
+                   std::function<bool()> isCancelled)
+        : part_(std::move(part)), bundle_(bundle), onBytes_(std::move(onBytes)), isCancelled_(std::move(isCancelled))
     {
         std::error_code error;
         if (fs::is_regular_file(part_, error)) {
@@ -102,6 +104,10 @@ public:
 
     void ReceiveHead(const engine::WebResponseHead& head) override
     {
+        if (isCancelled_()) {
+            refusal_ = "cancelled";
+            return;
+        }
         const bool resumed = head.statusCode == 206 && resumeFrom_ > 0 && RangeStartsAt(head, resumeFrom_);
         if (resumed)
             return;
@@ -115,7 +121,7 @@ public:
 
     bool ReceiveData(std::span<const std::byte> chunk) override
     {
-        if (!refusal_.empty() || !writeError_.empty())
+        if (!refusal_.empty() || !writeError_.empty() || isCancelled_())
             return false;
         if (written_ + static_cast<std::int64_t>(chunk.size()) > static_cast<std::int64_t>(bundle_.size)) {
             refusal_ = "more bytes than its manifest size";
@@ -207,6 +213,7 @@ private:
     fs::path part_;
     BundleInfo bundle_;
     std::function<void(std::int64_t)> onBytes_;
+    std::function<bool()> isCancelled_;
     Sha256 hasher_;
     std::int64_t resumeFrom_ = 0;
     std::int64_t written_ = 0;
@@ -229,7 +236,8 @@ Task<Attempt> TransferOnce(std::shared_ptr<State> state, std::size_t index, std:
                                                    [state, index](std::int64_t bytes) {
                                                        state->Credit(index, bytes);
                                                        ReportSoon(state);
-                                                   });
+                                                   },
+                                                   [state] { return state->cancelled; });
     if (!writer->WriteError().empty())
         co_return Attempt{false, true, writer->Discard(writer->WriteError())};
     state->Credit(index, writer->ResumeFrom());
@@ -277,7 +285,8 @@ Task<void> DownloadFile(std::shared_ptr<State> state, std::size_t index)
         }
     }
     ++state->failed;
-    if (state->onError)
+    // A cancelled download is not a failure of its files.
+    if (state->onError && !state->cancelled)
         state->onError(state->plan.files[index].name, error);
 }
 

@@ -41,7 +41,7 @@ public:
     int TotalDownloadCount() const;
     std::int64_t TotalDownloadBytes() const;
 
-    // Called once per file that still fails after its retries.
+    // Called once per file that still fails after its retries (not for files a cancel stopped).
     void SetErrorCallback(ErrorCallback callback);
     // Counts and bytes never go backwards; after a full success they end at the totals.
     void SetProgressCallback(ProgressCallback callback);

@@ -55,7 +55,8 @@ std::vector<std::string> FilesUnder(const fs::path& root, const std::string& pre
 PlannedBundle PlanBundle(const fs::path& root, const nlohmann::json& item, const std::map<std::string, std::vector<std::string>>& tags,
                          const std::string& where)
 {
-    PlannedBundle bundle{item.at("name").get<std::string>(), item.value("scrambled", false), {}};
+    PlannedBundle bundle{item.at("name").get<std::string>(),
+                         ParseScramble(item.value("scramble", std::string("none")), where), {}};
     RequireSafeFileName(bundle.name, "bundle name", where);
     for (const auto& prefix : item.at("paths")) {
         for (const auto& location : FilesUnder(root, prefix.get<std::string>(), where)) {

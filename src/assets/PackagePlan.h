@@ -1,6 +1,6 @@
 // What a content-source folder says one package is made of: its bundles and, per bundle, the
 // files at their locations with their tags and sub-assets. Read from "<source>/packages.json"
-// (format in docs/content-packages.md); used by the editor-simulation mode and by the package
+// (format in docs/content-delivery.md); used by the editor-simulation mode and by the package
 // writer. Plain data; built on the main thread or in a tool.
 #pragma once
 
@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "assets/Manifest.h"
 
 namespace qel::assets {
 
@@ -21,7 +23,7 @@ struct PlannedFile {
 
 struct PlannedBundle {
     std::string name;
-    bool scrambled = false;
+    BundleScramble scramble = BundleScramble::None;
     std::vector<PlannedFile> files;
 };
 

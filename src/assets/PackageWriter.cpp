@@ -71,13 +71,13 @@ Manifest WritePackage(const PackagePlan& plan, std::string_view version, const s
             assets.push_back(std::move(asset));
         }
         std::string container = BuildBundle(entries);
-        if (bundle.scrambled) {
+        if (bundle.scramble != BundleScramble::None) {
             if (!scrambler)
                 throw AssetError("package writer: bundle " + bundle.name + " is marked scrambled but no scrambler was given");
-            container = scrambler(bundle.name, std::move(container));
+            container = scrambler(bundle.name, bundle.scramble, std::move(container));
         }
         WriteFileAtomically(folder / bundle.name, container);
-        bundles.push_back({bundle.name, container.size(), Sha256::Of(container), bundle.scrambled});
+        bundles.push_back({bundle.name, container.size(), Sha256::Of(container), bundle.scramble});
     }
     Manifest manifest(plan.package, std::string(version), std::move(bundles), std::move(assets), "package writer");
     WriteFileAtomically(folder / ManifestFileName(plan.package, version), manifest.ToText());

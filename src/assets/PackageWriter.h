@@ -1,7 +1,8 @@
 // Builds a package's files from a plan: the bundle containers, "<package>_<version>.manifest"
 // and "<package>.version", under "<output>/<package>/". Used by the packaging tool and by tests.
 // Bundles marked scrambled go through the given scrambler (which must match the player's
-// de-scrambling service); without one they are refused.
+// de-scrambling service); without one they are refused. The same plan and version always give
+// the same bytes.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +17,8 @@
 
 namespace qel::assets {
 
-using BundleScrambler = std::function<std::string(const std::string& bundleName, std::string container)>;
+using BundleScrambler =
+    std::function<std::string(const std::string& bundleName, BundleScramble method, std::string container)>;
 
 // The container bytes of entries (entry name, bytes), in the given order.
 std::string BuildBundle(const std::vector<std::pair<std::string, std::string>>& entries);

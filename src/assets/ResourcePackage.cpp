@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "assets/AssetError.h"
 #include "assets/AtomicFile.h"
@@ -39,7 +40,7 @@ Manifest SimulatedManifest(const PackagePlan& plan, const std::string& origin)
     std::vector<BundleInfo> bundles;
     std::vector<AssetInfo> assets;
     for (const auto& bundle : plan.bundles) {
-        bundles.push_back({bundle.name, 0, std::string(NoDigest), false});
+        bundles.push_back({bundle.name, 0, std::string(NoDigest), BundleScramble::None});
         for (const auto& file : bundle.files) {
             AssetInfo asset{file.location, bundle.name, file.tags, {}};
             for (const auto& sub : file.subAssets)
@@ -48,6 +49,14 @@ Manifest SimulatedManifest(const PackagePlan& plan, const std::string& origin)
         }
     }
     return Manifest(plan.package, std::string(SimulatedVersion), std::move(bundles), std::move(assets), origin);
+}
+
+std::unique_ptr<std::istream> OpenFile(const fs::path& file, const BundleInfo& bundle)
+{
+    auto stream = std::make_unique<std::ifstream>(file, std::ios::binary);
+    if (!*stream)
+        throw AssetError("bundle " + bundle.name + ": cannot open " + file.string());
+    return stream;
 }
 
 std::string FileStem(std::string_view entry)
@@ -266,15 +275,25 @@ std::optional<std::string> ResourcePackage::ReadEntry(const AssetInfo& asset, co
         return ReadFile(contentSource_ / entry);
     const BundleInfo& bundle = *manifest_->FindBundle(asset.bundle);
     const auto file = BundleFile(bundle);
-    BundleDescrambler::Source source;
-    if (bundle.scrambled) {
-        if (!host_.descrambler)
-            throw AssetError("package " + name_ + ": bundle " + bundle.name + " is scrambled and no de-scrambling service is set");
-        source = host_.descrambler->Open(bundle, file);
-    } else {
-        source = PlainBundleDescrambler().Open(bundle, file);
+    if (bundle.scramble == BundleScramble::None)
+        return BundleReader(OpenFile(file, bundle), 0, file.string()).Read(entry);
+    if (!host_.descrambler)
+        throw AssetError("package " + name_ + ": bundle " + bundle.name + " is scrambled and no de-scrambling service is set");
+    BundleDescrambler& descrambler = *host_.descrambler;
+    const DecryptFileInfo info{bundle.name, file};
+    switch (bundle.scramble) {
+    case BundleScramble::Offset:
+        return BundleReader(OpenFile(file, bundle), descrambler.LoadFromFileOffset(info), file.string()).Read(entry);
+    case BundleScramble::Stream:
+        return BundleReader(descrambler.LoadFromStream(info), 0, file.string(), descrambler.GetManagedReadBufferSize())
+            .Read(entry);
+    case BundleScramble::Memory:
+        return BundleReader(std::make_unique<std::istringstream>(descrambler.LoadFromMemory(info)), 0, file.string())
+            .Read(entry);
+    case BundleScramble::None:
+        break;
     }
-    return BundleReader(std::move(source.stream), source.offset, file.string()).Read(entry);
+    throw AssetError("package " + name_ + ": bundle " + bundle.name + " has an unknown scramble method");
 }
 
 std::shared_ptr<engine::Asset> ResourcePackage::Build(const std::string& entry, std::string bytes)

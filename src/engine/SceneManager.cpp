@@ -33,7 +33,11 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode)
     if (!source_)
         throw std::logic_error("cannot load scene '" + std::string(name) + "': no scene source is set");
     // Build first, so that a scene that does not load leaves the loaded ones as they were.
-    auto roots = source_(name);
+    return LoadSceneNow(name, source_(name), mode);
+}
+
+Scene& SceneManager::LoadSceneNow(std::string_view name, std::vector<std::unique_ptr<GameObject>> roots, LoadSceneMode mode)
+{
     if (mode == LoadSceneMode::Single) {
         while (scenes_.size() > 1)
             UnloadScene(*scenes_.back());

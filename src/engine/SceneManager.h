@@ -31,6 +31,8 @@ public:
     void LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads at once (start-up, tools, tests). Hooks of the new objects run before it returns.
     Scene& LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    // The same with roots built elsewhere (a scene read from a content package).
+    Scene& LoadSceneNow(std::string_view name, std::vector<std::unique_ptr<GameObject>> roots, LoadSceneMode mode);
     // An empty scene, made the active one.
     Scene& CreateScene(std::string name);
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "launch/PlayMode.h"
+#include "content/PlayMode.h"
 #include "launch/SceneSingleton.h"
 
 namespace qel {

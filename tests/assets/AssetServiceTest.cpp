@@ -253,6 +253,60 @@ TEST_F(AssetServiceTest, VersionRequestFailsWhenBothServersFail)
     EXPECT_THROW(version.Result(), AssetError);
 }
 
+TEST_F(AssetServiceTest, ADropAtHalfOfABigFileResumesWhenTheServerAnswersAgain)
+{
+    WriteText(Source() / "Assets/ResN/Data/big.bin", Pattern(4'000'000, 'a'));
+    const Manifest manifest = Publish("8");
+    const std::uint64_t size = manifest.FindBundle("data.bundle")->size;
+    ContentServer server(Published());
+    server.dropOnce = {"data.bundle"};
+    server.outageAfterDrop = 3; // then unreachable for a while: main and fallback, then main again
+    AssetService service({Cache(), Shipped()});
+    auto& package = OpenHost(service, server);
+    ASSERT_TRUE(Download(package, 3).succeeded);
+    std::lock_guard lock(server.mutex);
+    EXPECT_LT(server.bytesServed["data.bundle"], size + size / 10); // less than 10% fetched again
+    EXPECT_GE(server.bytesServed["data.bundle"], size);
+    for (const auto& bundle : manifest.Bundles())
+        EXPECT_EQ(Sha256::OfFile(Cache() / "Common" / bundle.name), bundle.sha256);
+}
+
+TEST_F(AssetServiceTest, AnUnavailableMainServerLeavesTheUpdateToTheFallback)
+{
+    const Manifest manifest = Publish("9");
+    ContentServer server(Published());
+    server.unavailableOnMain = {"Common.version", "Common_9.manifest", "ui.bundle", "data.bundle"};
+    AssetService service({Cache(), Shipped()});
+    auto& package = OpenHost(service, server);
+    EXPECT_EQ(package.ActiveManifest()->Version(), "9");
+    ASSERT_TRUE(Download(package, 0).succeeded);
+    for (const auto& bundle : manifest.Bundles())
+        EXPECT_EQ(Sha256::OfFile(Cache() / "Common" / bundle.name), bundle.sha256);
+}
+
+TEST_F(AssetServiceTest, ADownloaderNeverHasMoreThanTenTransfersAtOnce)
+{
+    std::string paths;
+    for (int i = 0; i < 30; ++i) {
+        WriteText(Source() / ("Assets/Many/f" + std::to_string(i) + ".txt"), Pattern(1000, static_cast<char>('a' + i % 20)));
+        paths += std::string(i ? "," : "") + R"({"name": "f)" + std::to_string(i) + R"(.bundle", "paths": ["Assets/Many/f)" +
+                 std::to_string(i) + R"(.txt"]})";
+    }
+    WriteText(Source() / "packages.json", R"({"packages": [{"name": "Common", "bundles": [)" + paths + "]}]}");
+    Publish("10");
+    ContentServer server(Published());
+    server.delayMs = 100;
+    AssetService service({Cache(), Shipped()});
+    auto& package = OpenHost(service, server);
+    auto downloader = package.CreateDownloader(10, 3, 30);
+    downloader->BeginDownload();
+    auto done = downloader->WaitAsync();
+    ASSERT_TRUE(PumpResult(runtime, done, 60));
+    std::lock_guard lock(server.mutex);
+    EXPECT_LE(server.maxInFlight, 10);
+    EXPECT_GE(server.maxInFlight, 5); // the transfers did overlap
+}
+
 TEST(BundleFormatTest, EntriesReadBackBySeekAndDamageIsRefused)
 {
     const std::string container = BuildBundle({{"a", "first"}, {"b/c", std::string(5000, 'z')}});

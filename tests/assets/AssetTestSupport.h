@@ -44,7 +44,10 @@ class ContentServer {
 public:
     explicit ContentServer(fs::path root) : root_(std::move(root))
     {
+        // More workers than any downloader may use at once, so that too many transfers would show.
+        server_.Server().new_task_queue = [] { return new httplib::ThreadPool(32); };
         server_.Server().Get(R"(/(main|backup)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            InFlight gauge(*this);
             Serve(req.matches[1], req.matches[2], req, res);
         });
         server_.Start();
@@ -57,10 +60,29 @@ public:
     std::set<std::string> dropOnce;       // file names cut after half their bytes, once
     std::set<std::string> ignoreRange;    // file names always answered whole (200)
     std::set<std::string> corrupt;        // file names served with one byte changed
+    std::set<std::string> unavailableOnMain; // file names answered 503 by /main
+    int outageAfterDrop = 0;              // requests answered 503 after a drop, on every server
     int delayMs = 0;
     std::vector<std::string> ranges;      // Range headers seen
+    std::map<std::string, std::size_t> bytesServed; // body bytes sent (or promised) per file name
+    int inFlight = 0;
+    int maxInFlight = 0;                  // most requests being answered at one time
 
 private:
+    struct InFlight {
+        explicit InFlight(ContentServer& s) : server(s)
+        {
+            std::lock_guard lock(server.mutex);
+            server.maxInFlight = std::max(server.maxInFlight, ++server.inFlight);
+        }
+        ~InFlight()
+        {
+            std::lock_guard lock(server.mutex);
+            --server.inFlight;
+        }
+        ContentServer& server;
+    };
+
     void Serve(const std::string& which, const std::string& name, const httplib::Request& req, httplib::Response& res)
     {
         std::unique_lock lock(mutex);
@@ -77,6 +99,11 @@ private:
             res.status = 404;
             return;
         }
+        if ((which == "main" && unavailableOnMain.contains(fileName)) || outage > 0) {
+            outage = std::max(outage - 1, 0);
+            res.status = 503;
+            return;
+        }
         std::string body = ReadText(file);
         if (corrupt.contains(fileName))
             body[body.size() / 2] ^= 0x5a;
@@ -84,6 +111,8 @@ private:
             ranges.push_back(req.get_header_value("Range"));
         if (dropOnce.erase(fileName) > 0) {
             const std::size_t half = body.size() / 2;
+            bytesServed[fileName] += half;
+            outage = outageAfterDrop;
             res.set_chunked_content_provider("application/octet-stream",
                                      [body, half](size_t offset, httplib::DataSink& sink) {
                                          if (offset >= half)
@@ -104,10 +133,13 @@ private:
                                      });
             return;
         }
+        const std::size_t from = req.ranges.empty() ? 0 : static_cast<std::size_t>(std::max<ssize_t>(req.ranges[0].first, 0));
+        bytesServed[fileName] += body.size() - std::min(from, body.size());
         res.set_content(body, "application/octet-stream");
     }
 
     fs::path root_;
+    int outage = 0;
     engine::testing::LocalServer server_;
 };
 

@@ -251,7 +251,11 @@ std::string ErrorText(WebError error, CURLcode code, const char* buffer)
 
 void PostCompletion(std::shared_ptr<WebTransfer> transfer, WebResult result)
 {
-    MainThread::Post([transfer = std::move(transfer), result = std::move(result)]() mutable {
+    // The job owns the completion callback: when the job is dropped unrun (shut-down), the
+    // awaiter's completion source goes with it instead of living on in a cycle with the coroutine
+    // that holds this transfer.
+    auto done = std::move(transfer->done);
+    MainThread::Post([transfer = std::move(transfer), done = std::move(done), result = std::move(result)]() mutable {
         // The handler may have said stop after the worker already had the whole body.
         if (transfer->handlerStopped && result.error == WebError::None) {
             result.error = WebError::Stopped;
@@ -264,8 +268,8 @@ void PostCompletion(std::shared_ptr<WebTransfer> transfer, WebResult result)
                 Log::Error("The download handler of {} failed: {}", transfer->config.url, e.what());
             }
         }
-        if (transfer->done)
-            transfer->done(std::move(result));
+        if (done)
+            done(std::move(result));
     });
 }
 

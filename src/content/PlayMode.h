@@ -1,5 +1,6 @@
 // How content is delivered: read from the content-source folder (editor simulation), from what
-// ships inside the app (offline), or downloaded from a content server (host).
+// ships inside the app (offline), or compared with a content server and downloaded (host). Chosen
+// by the start-up settings and passed to the asset facade.
 #pragma once
 
 #include <boost/describe/enum.hpp>

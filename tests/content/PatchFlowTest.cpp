@@ -1,0 +1,213 @@
+#include "content/PatchUpdater.h"
+
+#include <gtest/gtest.h>
+
+#include "ContentTestSupport.h"
+#include "content/EventLoadManager.h"
+#include "assets/Sha256.h"
+#include "content/FsmManager.h"
+
+namespace qel {
+namespace {
+
+using namespace testing;
+using Messages = PatchEventMessageDefine;
+
+struct TestMessage final : IEventMessage {
+    static constexpr std::string_view TypeName = "TestMessage";
+};
+
+TEST(EventLoadManagerTest, ListenersRunLastRegisteredFirstAndADuplicateIsKeptOnce)
+{
+    std::vector<std::string> calls;
+    EventListener first = MakeEventListener([&](const IEventMessage&) { calls.push_back("first"); });
+    EventListener second;
+    second = MakeEventListener([&](const IEventMessage&) {
+        calls.push_back("second");
+        EventLoadManager::RemoveListener<TestMessage>(second); // removes itself while called
+    });
+    const int before = EventLoadManager::GetAllListenerCount();
+    EventLoadManager::AddListener<TestMessage>(first);
+    EventLoadManager::AddListener<TestMessage>(second);
+    EventLoadManager::AddListener(typeid(TestMessage), first);
+    EXPECT_EQ(EventLoadManager::GetAllListenerCount(), before + 2);
+
+    EventLoadManager::SendMessage(TestMessage{});
+    EXPECT_EQ(calls, (std::vector<std::string>{"second", "first"}));
+    EventLoadManager::SendMessage(TestMessage{});
+    EXPECT_EQ(calls, (std::vector<std::string>{"second", "first", "first"}));
+    EventLoadManager::RemoveListener<TestMessage>(first);
+    EXPECT_EQ(EventLoadManager::GetAllListenerCount(), before);
+}
+
+TEST(EventGroupTest, ADuplicateIsReportedAndAllAreTakenBack)
+{
+    std::vector<std::string> warnings;
+    engine::ScopedLogListener listen([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning)
+            warnings.emplace_back(text);
+    });
+    int calls = 0;
+    const EventListener listener = MakeEventListener([&](const IEventMessage&) { ++calls; });
+    EventGroup group;
+    group.AddListener<TestMessage>(listener);
+    group.AddListener<TestMessage>(listener);
+    EXPECT_EQ(warnings, std::vector<std::string>{"Event listener is exist : TestMessage"});
+    EventLoadManager::SendMessage(TestMessage{});
+    group.RemoveAllListener();
+    EventLoadManager::SendMessage(TestMessage{});
+    EXPECT_EQ(calls, 1);
+}
+
+class CountingNode final : public IFsmNode {
+public:
+    explicit CountingNode(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const override { return name_; }
+    void OnEnter() override { ++entered; }
+    void OnUpdate() override {}
+    void OnExit() override { ++exited; }
+    int entered = 0;
+    int exited = 0;
+
+private:
+    std::string name_;
+};
+
+TEST(FsmManagerTest, LookupsByNameTransitionsAndUnknownNames)
+{
+    std::vector<std::string> lines;
+    engine::ScopedLogListener listen([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    auto a = std::make_shared<CountingNode>("TestNodeA");
+    auto twin = std::make_shared<CountingNode>("TestNodeA");
+    auto b = std::make_shared<CountingNode>("TestNodeB");
+    FsmManager::AddNode(a);
+    FsmManager::AddNode(a);
+    FsmManager::AddNode(twin);
+    FsmManager::AddNode(b);
+    EXPECT_EQ(lines, std::vector<std::string>{"Node TestNodeA already existed"});
+    EXPECT_EQ(FsmManager::GetNode("TestNodeA"), a.get());
+    EXPECT_THROW(FsmManager::AddNode(nullptr), std::invalid_argument);
+
+    FsmManager::Run("TestNodeNone");
+    EXPECT_EQ(lines.back(), "Not found entry node : TestNodeNone");
+    EXPECT_EQ(FsmManager::CurrentNodeName(), "");
+
+    FsmManager::Run("TestNodeA");
+    FsmManager::Transition("TestNodeB");
+    EXPECT_EQ(lines.back(), "FSM change TestNodeA to TestNodeB");
+    FsmManager::Transition("TestNodeMissing");
+    EXPECT_EQ(lines.back(), "Can not found node TestNodeMissing");
+    EXPECT_EQ(FsmManager::CurrentNodeName(), "TestNodeB");
+    FsmManager::RevertToPreviousNode();
+    EXPECT_EQ(FsmManager::CurrentNodeName(), "TestNodeA");
+    FsmManager::Transition("TestNodeA"); // re-entry: exit, then entry
+    EXPECT_EQ(FsmManager::PreviousNodeName(), "TestNodeA");
+    EXPECT_EQ(a->entered, 3);
+    EXPECT_EQ(a->exited, 2);
+    EXPECT_EQ(b->entered, 1);
+    EXPECT_EQ(b->exited, 1);
+    EXPECT_EQ(twin->entered, 0);
+    EXPECT_THROW(FsmManager::Transition(""), std::invalid_argument);
+}
+
+class PatchFlowTest : public ContentTest {
+protected:
+    engine::Task<bool> StartHost(const std::string& base)
+    {
+        Configure();
+        AssetProxy::InitHostCallbacks([this](const Messages::PatchStatesChange& m) { states.push_back(m.CurrentStates); }, nullptr);
+        return AssetProxy::StartAssetEngine(PlayMode::Host, base, base, "");
+    }
+    int Count(const std::string& text) const
+    {
+        return static_cast<int>(std::ranges::count_if(log, [&](const LogLine& line) { return line.text == text; }));
+    }
+
+    std::vector<EPatchStates> states;
+};
+
+TEST_F(PatchFlowTest, AnUpToDatePackageGoesStraightToDone)
+{
+    Publish("Common", "3", Published());
+    Publish("Common", "3", Builtin() / AssetProxy::BuiltinFolderName); // everything ships already
+    ContentServer server(Published());
+    int found = 0;
+    const EventListener onFound = MakeEventListener([&](const IEventMessage&) { ++found; });
+    EventLoadManager::AddListener<Messages::FoundUpdateFiles>(onFound);
+    auto start = StartHost(server.Url("main"));
+    EXPECT_TRUE(PumpResult(runtime, start));
+    EventLoadManager::RemoveListener<Messages::FoundUpdateFiles>(onFound);
+
+    EXPECT_EQ(states, (std::vector<EPatchStates>{EPatchStates::UpdateStaticVersion, EPatchStates::UpdateManifest,
+                                                 EPatchStates::CreateDownloader, EPatchStates::PatchDone}));
+    EXPECT_EQ(found, 0);
+    EXPECT_FALSE(PatchUpdater::HasDownloadFile);
+    EXPECT_EQ(PatchUpdater::TotalUpdatedPackageNum, 1);
+    EXPECT_TRUE(Logged("Found static version : 3"));
+    EXPECT_TRUE(Logged("没有发现需要下载的资源"));
+    EXPECT_EQ(loadingBarShown, 0);
+    EXPECT_EQ(tips, (std::vector<std::pair<std::string, float>>{{"更新检测中...", 1.0f}}));
+}
+
+TEST_F(PatchFlowTest, MissingBundlesAreDownloadedWithTheMainPackageFillingHalfTheBar)
+{
+    const assets::Manifest manifest = Publish("Common", "4", Published());
+    ContentServer server(Published());
+    auto start = StartHost(server.Url("main"));
+    EXPECT_TRUE(PumpResult(runtime, start, 30));
+
+    EXPECT_EQ(states, (std::vector<EPatchStates>{EPatchStates::UpdateStaticVersion, EPatchStates::UpdateManifest,
+                                                 EPatchStates::CreateDownloader, EPatchStates::DownloadWebFiles,
+                                                 EPatchStates::PatchDone}));
+    EXPECT_TRUE(PatchUpdater::HasDownloadFile);
+    EXPECT_EQ(PatchUpdater::TotalUpdatedPackageNum, 2);
+    EXPECT_EQ(loadingBarShown, 1);
+    EXPECT_TRUE(Logged("一共发现了" + std::to_string(manifest.Bundles().size()) + "个资源需要更新下载。"));
+    ASSERT_FALSE(progress.empty());
+    for (const auto& [value, main] : progress) {
+        EXPECT_TRUE(main);
+        EXPECT_LE(value, 0.5f);
+    }
+    EXPECT_FLOAT_EQ(progress.back().first, 0.5f);
+    for (const auto& bundle : manifest.Bundles())
+        EXPECT_EQ(assets::Sha256::OfFile(Cache() / "Common" / bundle.name), bundle.sha256);
+}
+
+TEST_F(PatchFlowTest, AServerThatIsDownIsAskedForTheVersionAgainAndAgain)
+{
+    auto start = StartHost("http://127.0.0.1:1"); // nothing listens there
+    PumpUntil(runtime, [&] { return Count("Update static version.") >= 4; });
+    EXPECT_FALSE(start.IsCompleted());
+    // Each attempt: the state message, then the failure, then the next attempt.
+    std::vector<std::string> sequence;
+    for (const auto& line : log) {
+        if (line.text == "Update static version.")
+            sequence.push_back("attempt");
+        else if (line.level == engine::LogLevel::Error && line.text.find("version request failed") != std::string::npos)
+            sequence.push_back("failure");
+    }
+    ASSERT_GE(sequence.size(), 7u);
+    for (std::size_t i = 0; i < sequence.size(); ++i)
+        EXPECT_EQ(sequence[i], i % 2 == 0 ? "attempt" : "failure") << i;
+    EXPECT_EQ(FsmManager::CurrentNodeName(), "FsmUpdateStaticVersion");
+}
+
+TEST_F(PatchFlowTest, ASecondRunIsReportedAndStartsAgain)
+{
+    Publish("Common", "5", Published());
+    ContentServer server(Published());
+    auto start = StartHost(server.Url("main"));
+    EXPECT_TRUE(PumpResult(runtime, start, 30));
+    const int begun = Count("开始更新补丁...");
+
+    engine::TaskCompletionSource<bool> again;
+    auto second = again.GetTask();
+    PatchUpdater::Run(again, *host);
+    EXPECT_TRUE(Logged("补丁更新已经正在进行中!"));
+    EXPECT_EQ(Count("开始更新补丁..."), begun + 1);
+    EXPECT_TRUE(PumpResult(runtime, second, 30));
+    EXPECT_EQ(FsmManager::CurrentNodeName(), "FsmPatchDone");
+}
+
+} // namespace
+} // namespace qel
