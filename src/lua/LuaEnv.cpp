@@ -45,7 +45,21 @@ LuaEnv::LuaEnv() : core_(std::make_shared<LuaEnvCore>())
     *static_cast<LuaEnvCore**>(lua_getextraspace(L)) = core_.get();
     core_->state = L;
     luaL_openlibs(L);
+    KeepOnlyPreloadSearcher(L);
     InstallNative();
+}
+
+// Modules come from the loaders the player adds, never from files or native libraries found on
+// the interpreter's search paths: a name the content does not hold is not found.
+void LuaEnv::KeepOnlyPreloadSearcher(lua_State* L)
+{
+    StackRestore restore(L);
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "searchers");
+    for (auto i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i > 1; --i) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
+    }
 }
 
 LuaEnv::~LuaEnv()

@@ -60,6 +60,7 @@ private:
     lua_State* Checked() const;
     // Pushes the chunk compiled from code, or throws LuaError with the compiler's message.
     void Load(std::string_view code, const std::string& chunkName);
+    static void KeepOnlyPreloadSearcher(lua_State* L);
     void InstallNative();
 
     std::shared_ptr<LuaEnvCore> core_;

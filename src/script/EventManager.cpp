@@ -4,8 +4,11 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
+#include "lua/LuaFunction.h"
 #include "script/CollectionModifiedError.h"
+#include "script/ScriptHandler.h"
 
 namespace qel {
 namespace {
@@ -40,6 +43,26 @@ EventRegistries& Registry()
 }
 
 } // namespace
+
+void EventManager::RegisterEvent(std::string_view name, lua::LuaFunction handler)
+{
+    RegisterEvent(name, ScriptHandler(std::move(handler)));
+}
+
+void EventManager::UnRegisterEvent(std::string_view name, lua::LuaFunction handler)
+{
+    UnRegisterEvent(name, ScriptHandler(std::move(handler)));
+}
+
+void EventManager::RegisterEvent(engine::GameObject& object, std::string_view name, lua::LuaFunction handler)
+{
+    RegisterEvent(object, name, ScriptHandler(std::move(handler)));
+}
+
+void EventManager::UnRegisterEvent(engine::GameObject& object, std::string_view name, lua::LuaFunction handler)
+{
+    UnRegisterEvent(object, name, ScriptHandler(std::move(handler)));
+}
 
 void EventManager::AddNamed(std::string_view name, HandlerPtr handler)
 {

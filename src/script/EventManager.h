@@ -9,6 +9,9 @@
 // registers or unregisters under the same object and name fails the raise with
 // CollectionModifiedError once it returns. A handler's exception ends the raise and reaches the
 // raiser; the bus catches and logs nothing.
+//
+// Scripts see the argument-free forms only (native.EventManager.RegisterEvent(name, fn) and so
+// on): a script function is the handler, and the same function names the same handler.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +20,32 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Describe.h"
 #include "engine/GameObject.h"
 #include "script/EventHandler.h"
 
 namespace qel {
 
+namespace lua {
+class LuaFunction;
+}
+
 class EventManager {
-public:
+    QEL_CLASS(EventManager, (),
+              ((void(std::string_view, lua::LuaFunction))RegisterEvent,
+               (void(std::string_view, lua::LuaFunction))UnRegisterEvent, (void(std::string_view))ExecuteEvent,
+               (void(engine::GameObject&, std::string_view, lua::LuaFunction))RegisterEvent,
+               (void(engine::GameObject&, std::string_view, lua::LuaFunction))UnRegisterEvent,
+               (void(engine::GameObject&, std::string_view))ExecuteEvent),
+              (), ())
+
     EventManager() = delete;
+
+    // The script forms: the function is an argument-free handler (see ScriptHandler).
+    static void RegisterEvent(std::string_view name, lua::LuaFunction handler);
+    static void UnRegisterEvent(std::string_view name, lua::LuaFunction handler);
+    static void RegisterEvent(engine::GameObject& object, std::string_view name, lua::LuaFunction handler);
+    static void UnRegisterEvent(engine::GameObject& object, std::string_view name, lua::LuaFunction handler);
 
     // Appends the handler to the name's list; registering an equal handler twice runs it twice.
     template <class... A>

@@ -1,5 +1,5 @@
-// Registers the component types of the script host and event bus (ShareObject) so that scenes and
-// templates can name them. Called once at start-up; registering twice is harmless.
+// Registers the component types of the script host and event bus (ShareObject, LuaLoader) so
+// that scenes and templates can name them. Called once at start-up; registering twice is harmless.
 #pragma once
 
 namespace qel {

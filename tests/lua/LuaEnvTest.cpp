@@ -1,6 +1,10 @@
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <tuple>
+
+#include <unistd.h>
 
 #include "LuaFixture.h"
 
@@ -38,6 +42,16 @@ TEST_F(LuaEnvTest, CustomLoaderServesRequire)
     } catch (const LuaError& e) {
         EXPECT_NE(std::string(e.what()).find("no module 'Missing.lua' in content loader 1"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(LuaEnvTest, ModulesAreNeverSearchedForOnTheInterpretersPaths)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("qel-lua-path-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Local.lua") << "return 'from a local file'";
+    env.DoString("package.path = '" + (folder / "?.lua").string() + "'");
+    EXPECT_THROW(env.DoString("require('Local')"), LuaError);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LuaEnvTest, TableReadsHonourMetatablesAndNameBadFields)
