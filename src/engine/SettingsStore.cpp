@@ -63,6 +63,14 @@ int SettingsStore::GetInt(std::string_view key, int fallback) const
     return it != values_.end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 
+std::optional<std::string> SettingsStore::GetText(std::string_view key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
 void SettingsStore::SetInt(std::string_view key, int value)
 {
     auto before = values_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ public:
     explicit SettingsStore(std::filesystem::path file);
 
     int GetInt(std::string_view key, int fallback = 0) const;
+    // A text value; none when the key is absent or does not hold text.
+    std::optional<std::string> GetText(std::string_view key) const;
     void SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);

@@ -1,10 +1,10 @@
 #include "launch/ReceiveMessage.h"
 
-#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "launch/LaunchMessage.h"
 #include "launch/MessageData.h"
+#include "launch/SessionEnd.h"
 
 namespace qel {
 
@@ -12,7 +12,7 @@ void ReceiveMessage::Start()
 {
     engine::Log::Info("等待传递数据");
     if (MessageData::sendData)
-        engine::Application::Quit();
+        SessionEnd::Report(*MessageData::sendData);
 }
 
 void ReceiveMessage::onReceiveMessage(std::string msg)

@@ -1,7 +1,7 @@
 // The receiving component of the first scene, "ReceiveMessage": the host hands it the launch
 // message (by the method name onReceiveMessage), which it keeps in MessageData before opening the
 // main scene "Start". The same scene is the way out: once a session-end record is stored, its
-// start quits the process. A component on that scene; main thread.
+// start reports it to the host (SessionEnd) and quits with its status. A component on that scene; main thread.
 #pragma once
 
 #include <string>

@@ -1,0 +1,15 @@
+#include "ui/WidgetTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "ui/Annulus.h"
+#include "ui/UIGradient.h"
+
+namespace qel {
+
+void RegisterWidgetTypes(engine::TypeRegistry& registry)
+{
+    registry.Register<Annulus>();
+    registry.Register<UIGradient>();
+}
+
+} // namespace qel

@@ -1,0 +1,13 @@
+// Registers the drawing widgets (Annulus, UIGradient) so that scenes and templates can name them.
+// Called once at start-up; registering twice is harmless.
+#pragma once
+
+namespace qel {
+
+namespace engine {
+class TypeRegistry;
+}
+
+void RegisterWidgetTypes(engine::TypeRegistry& registry);
+
+} // namespace qel
