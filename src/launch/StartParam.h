@@ -9,7 +9,7 @@
 
 #include "engine/GameObject.h"
 #include "content/PlayMode.h"
-#include "launch/SceneSingleton.h"
+#include "content/SceneSingleton.h"
 
 namespace qel {
 

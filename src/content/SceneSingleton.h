@@ -1,4 +1,4 @@
-// Base of the scene components that are found from anywhere (StartParam, and later the start-up
+// Base of the scene components that are found from anywhere (StartParam, ConfigManager, the start-up
 // sequence and its helpers): Instance is the first loaded, active component of type T, looked up
 // when none is cached or the cached one's object was destroyed. It never creates one. Main thread.
 #pragma once

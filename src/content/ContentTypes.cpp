@@ -1,0 +1,16 @@
+#include "content/ContentTypes.h"
+
+#include "content/LoadStandard.h"
+#include "content/ResourcesManager.h"
+#include "content/TextureTemplate.h"
+
+namespace qel {
+
+void RegisterContentTypes(engine::TypeRegistry& registry)
+{
+    registry.Register<ResourcesManager>();
+    registry.Register<TextureTemplate>();
+    registry.Register<LoadStandard>();
+}
+
+} // namespace qel
