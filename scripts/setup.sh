@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libglm-dev libfmt-dev libspdlog-dev
   libcli11-dev libutfcpp-dev libstb-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev nginx-light
+  clang libclang-rt-14-dev nginx-light curl
 )
 
 missing=()

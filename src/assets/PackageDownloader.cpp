@@ -1,15 +1,14 @@
 #include "assets/PackageDownloader.h"
 
-#include <cerrno>
-#include <cstring>
+#include <atomic>
 #include <map>
 #include <numeric>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <strings.h>
 
-#include "assets/Sha256.h"
+#include "assets/FileWorkPool.h"
+#include "assets/PartFile.h"
 #include "engine/MainThread.h"
 #include "engine/TaskCompletionSource.h"
 #include "engine/web/WebRequest.h"
@@ -32,6 +31,8 @@ struct PackageDownloader::State {
     int failed = 0;
     bool begun = false;
     bool cancelled = false;
+    // The file jobs' view of cancelled.
+    std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
     bool done = false;
     bool progressPending = false;
     std::map<std::size_t, engine::WebRequest> running;
@@ -73,33 +74,18 @@ void ReportSoon(const std::shared_ptr<State>& state)
     });
 }
 
-// Writes one transfer's body to the file's ".part", hashing what the file holds.
+// Takes one transfer's answer on the main thread and queues its bytes for the part file, whose
+// writes and hashing run on the file's lane of the FileWorkPool.
 class PartFileWriter final : public engine::DownloadHandler {
 public:
-    // isCancelled: once true the writer touches the file no more (a newer downloader may own it).
-    PartFileWriter(fs::path part, const BundleInfo& bundle, std::function<void(std::int64_t)> onBytes,
-                   std::function<bool()> isCancelled)
-        : part_(std::move(part)), bundle_(bundle), onBytes_(std::move(onBytes)), isCancelled_(std::move(isCancelled))
+    // isCancelled: once true the writer queues nothing more (a newer downloader may own the file).
+    PartFileWriter(std::shared_ptr<PartFile> file, std::size_t lane, std::uint64_t size,
+                   std::function<void(std::int64_t)> onBytes, std::function<bool()> isCancelled)
+        : file_(std::move(file)), lane_(lane), size_(static_cast<std::int64_t>(size)), received_(file_->ResumeFrom()),
+          onBytes_(std::move(onBytes)), isCancelled_(std::move(isCancelled))
     {
-        std::error_code error;
-        if (fs::is_regular_file(part_, error)) {
-            const auto size = fs::file_size(part_, error);
-            if (!error && size < bundle_.size && size > 0) {
-                resumeFrom_ = static_cast<std::int64_t>(size);
-                hasher_.Update(ReadPart());
-            }
-        }
-        fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (resumeFrom_ > 0 ? O_APPEND : O_TRUNC), 0644);
-        if (fd_ < 0)
-            writeError_ = "cannot write " + part_.string() + ": " + std::strerror(errno);
-        written_ = resumeFrom_;
     }
-    ~PartFileWriter() override { CloseFile(); }
-    PartFileWriter(const PartFileWriter&) = delete;
-    PartFileWriter& operator=(const PartFileWriter&) = delete;
 
-    std::int64_t ResumeFrom() const { return resumeFrom_; }
-    const std::string& WriteError() const { return writeError_; }
     const std::string& Refusal() const { return refusal_; }
 
     void ReceiveHead(const engine::WebResponseHead& head) override
@@ -108,12 +94,14 @@ public:
             refusal_ = "cancelled";
             return;
         }
-        const bool resumed = head.statusCode == 206 && resumeFrom_ > 0 && RangeStartsAt(head, resumeFrom_);
+        const std::int64_t resumeFrom = file_->ResumeFrom();
+        const bool resumed = head.statusCode == 206 && resumeFrom > 0 && RangeStartsAt(head, resumeFrom);
         if (resumed)
             return;
         if (head.statusCode == 200) {
             // A whole answer to a Range request starts the file over; it is never appended.
-            Restart();
+            FileWorkPool::Instance().Post(lane_, [file = file_] { file->Restart(); });
+            received_ = 0;
             return;
         }
         refusal_ = head.statusCode == 206 ? "an unexpected range answer" : "HTTP " + std::to_string(head.statusCode);
@@ -121,40 +109,18 @@ public:
 
     bool ReceiveData(std::span<const std::byte> chunk) override
     {
-        if (!refusal_.empty() || !writeError_.empty() || isCancelled_())
+        if (!refusal_.empty() || file_->Failed() || isCancelled_())
             return false;
-        if (written_ + static_cast<std::int64_t>(chunk.size()) > static_cast<std::int64_t>(bundle_.size)) {
+        if (received_ + static_cast<std::int64_t>(chunk.size()) > size_) {
             refusal_ = "more bytes than its manifest size";
             return false;
         }
-        if (!WriteAll(chunk))
-            return false;
-        hasher_.Update(chunk);
-        written_ += static_cast<std::int64_t>(chunk.size());
-        onBytes_(written_);
+        FileWorkPool::Instance().Post(lane_, [file = file_, bytes = std::vector<std::byte>(chunk.begin(), chunk.end())] {
+            file->Append(bytes);
+        });
+        received_ += static_cast<std::int64_t>(chunk.size());
+        onBytes_(received_);
         return true;
-    }
-
-    // After a clean transfer: checks and moves the file into place; the problem otherwise.
-    std::string Commit(const fs::path& final)
-    {
-        if (written_ != static_cast<std::int64_t>(bundle_.size))
-            return Discard("size " + std::to_string(written_) + " instead of " + std::to_string(bundle_.size));
-        if (hasher_.Finish() != bundle_.sha256)
-            return Discard("SHA-256 does not match the manifest");
-        if (::fsync(fd_) != 0)
-            return Discard("cannot flush " + part_.string() + ": " + std::strerror(errno));
-        CloseFile();
-        if (::rename(part_.c_str(), final.c_str()) != 0)
-            return Discard("cannot rename " + part_.string() + ": " + std::strerror(errno));
-        return {};
-    }
-    std::string Discard(std::string problem)
-    {
-        CloseFile();
-        std::error_code ignored;
-        fs::remove(part_, ignored);
-        return problem;
     }
 
 private:
@@ -166,59 +132,13 @@ private:
                 return value.starts_with(prefix);
         return false;
     }
-    std::string ReadPart() const
-    {
-        std::string bytes(static_cast<std::size_t>(resumeFrom_), '\0');
-        const int fd = ::open(part_.c_str(), O_RDONLY | O_CLOEXEC);
-        const ssize_t n = fd < 0 ? -1 : ::read(fd, bytes.data(), bytes.size());
-        if (fd >= 0)
-            ::close(fd);
-        if (n != static_cast<ssize_t>(bytes.size()))
-            throw std::runtime_error("cannot read " + part_.string());
-        return bytes;
-    }
-    void Restart()
-    {
-        if (fd_ < 0)
-            return;
-        ::close(fd_);
-        fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd_ < 0)
-            writeError_ = "cannot write " + part_.string() + ": " + std::strerror(errno);
-        hasher_ = Sha256();
-        written_ = 0;
-    }
-    bool WriteAll(std::span<const std::byte> chunk)
-    {
-        std::size_t done = 0;
-        while (done < chunk.size()) {
-            const ssize_t n = ::write(fd_, chunk.data() + done, chunk.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                writeError_ = "cannot write " + part_.string() + ": " + std::strerror(n < 0 ? errno : ENOSPC);
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-    void CloseFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
 
-    fs::path part_;
-    BundleInfo bundle_;
+    std::shared_ptr<PartFile> file_;
+    std::size_t lane_;
+    std::int64_t size_;
+    std::int64_t received_;
     std::function<void(std::int64_t)> onBytes_;
     std::function<bool()> isCancelled_;
-    Sha256 hasher_;
-    std::int64_t resumeFrom_ = 0;
-    std::int64_t written_ = 0;
-    int fd_ = -1;
-    std::string writeError_;
     std::string refusal_;
 };
 
@@ -228,35 +148,42 @@ struct Attempt {
     std::string error;
 };
 
+// Every attempt ends with its file's last job done, so the next attempt finds the part at rest.
 Task<Attempt> TransferOnce(std::shared_ptr<State> state, std::size_t index, std::string server)
 {
     const BundleInfo bundle = state->plan.files[index];
     const fs::path final = state->plan.folder / bundle.name;
-    auto writer = std::make_shared<PartFileWriter>(state->plan.folder / (bundle.name + ".part"), bundle,
+    auto& pool = FileWorkPool::Instance();
+    auto file = std::make_shared<PartFile>(state->plan.folder / (bundle.name + ".part"), bundle, state->stopped);
+    pool.Post(index, [file] { file->Open(); });
+    auto writer = std::make_shared<PartFileWriter>(file, index, bundle.size,
                                                    [state, index](std::int64_t bytes) {
                                                        state->Credit(index, bytes);
                                                        ReportSoon(state);
                                                    },
                                                    [state] { return state->cancelled; });
-    if (!writer->WriteError().empty())
-        co_return Attempt{false, true, writer->Discard(writer->WriteError())};
-    state->Credit(index, writer->ResumeFrom());
+    state->Credit(index, file->ResumeFrom());
     const std::string url = server + "/" + bundle.name;
     auto request = engine::WebRequest::Get(url);
     request.SetDownloadHandler(writer).SetIdleTimeout(state->plan.timeoutSeconds);
-    if (writer->ResumeFrom() > 0)
-        request.SetRange(writer->ResumeFrom());
+    if (file->ResumeFrom() > 0)
+        request.SetRange(file->ResumeFrom());
     state->running.insert_or_assign(index, request);
     const engine::WebResult result = co_await request.Send();
     state->running.erase(index);
-    if (!writer->WriteError().empty())
-        co_return Attempt{false, true, writer->Discard(writer->WriteError())};
+    const bool transferred = writer->Refusal().empty() && result.error == engine::WebError::None;
+    // Named, not a temporary of the co_await expression: this compiler mishandles those.
+    std::function<PartFile::Outcome()> finish = [file, final, transferred] { return file->Finish(transferred, final); };
+    auto finished = pool.Run(index, std::move(finish));
+    const PartFile::Outcome outcome = co_await finished;
+    if (!outcome.writeError.empty())
+        co_return Attempt{false, true, outcome.writeError};
     if (!writer->Refusal().empty())
         co_return Attempt{false, false, url + ": " + writer->Refusal()};
     if (result.error != engine::WebError::None)
         co_return Attempt{false, false, result.Describe()};
-    if (const auto problem = writer->Commit(final); !problem.empty())
-        co_return Attempt{false, false, url + ": " + problem};
+    if (!outcome.problem.empty())
+        co_return Attempt{false, false, url + ": " + outcome.problem};
     co_return Attempt{true, false, {}};
 }
 
@@ -349,8 +276,11 @@ void PackageDownloader::BeginDownload()
 void PackageDownloader::Cancel()
 {
     state_->cancelled = true;
+    *state_->stopped = true;
     for (auto& [index, request] : state_->running)
         request.Abort();
+    // No file job of this download is still running once Cancel returns.
+    FileWorkPool::Barrier();
 }
 
 Task<bool> PackageDownloader::WaitAsync()

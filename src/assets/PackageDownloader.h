@@ -2,7 +2,8 @@
 // at a time, each tried on the main server and then the fallback, up to 1 + retries rounds. A
 // partial file resumes with a Range request; every file is checked against its manifest size and
 // SHA-256 before it is renamed into place, so the cache only ever holds verified bundles.
-// Created by ResourcePackage::CreateDownloader; callbacks and completion come on the main thread.
+// Created by ResourcePackage::CreateDownloader; callbacks and completion come on the main thread,
+// while each file's writes and checks run on the FileWorkPool.
 #pragma once
 
 #include <cstdint>

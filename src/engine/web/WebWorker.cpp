@@ -122,8 +122,8 @@ struct WebWorkerCallbacks {
             active.result.body.append(data, length);
             return length;
         }
-        std::vector<std::byte> chunk(length);
-        std::memcpy(chunk.data(), data, length);
+        const auto* bytes = reinterpret_cast<const std::byte*>(data);
+        std::vector<std::byte> chunk(bytes, bytes + length);
         MainThread::Post([transfer = active.transfer, chunk = std::move(chunk)] {
             CallHandler(*transfer, [&chunk](DownloadHandler& handler) { return handler.ReceiveData(chunk); });
         });
@@ -171,6 +171,8 @@ void Configure(WebWorker::Active& active)
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &WebWorkerCallbacks::Progress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &active);
+    // Larger reads than the default 16 KB: fewer calls, and fewer chunks posted to the main thread.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
 
     switch (config.method) {
     case detail::WebMethod::Get:
