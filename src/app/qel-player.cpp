@@ -18,8 +18,12 @@
 #include "engine/ui/InputScript.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiTypes.h"
+#include "config/ConfigTypes.h"
+#include "content/ContentTypes.h"
 #include "launch/LaunchTypes.h"
+#include "records/RecordsTypes.h"
 #include "script/ScriptTypes.h"
+#include "ui/WidgetTypes.h"
 
 using namespace qel::engine;
 
@@ -53,7 +57,11 @@ int Play(const qel::PlayerOptions& o)
     RegisterUiTypes(types);
     RegisterMediaTypes(types);
     qel::RegisterScriptTypes(types);
+    qel::RegisterContentTypes(types);
+    qel::RegisterConfigTypes(types);
     qel::RegisterLaunchTypes(types);
+    qel::RegisterWidgetTypes(types);
+    qel::RegisterRecordsTypes(types);
     Screen::SetSize(o.screenWidth, o.screenHeight);
     if (!o.inputFile.empty())
         Input::Install(runtime, InputScript::Load(o.inputFile));
