@@ -110,12 +110,23 @@ Task<void> InitializeThen(std::string packageName, assets::InitializeParameters 
     then();
 }
 
-std::function<void()> CompleteOffline(engine::TaskCompletionSource<bool> completion)
+// What runs once a package has initialised: in editor simulation and offline mode the start is
+// complete; in host mode hostStart goes on with the update.
+std::function<void()> AfterInitialise(PlayMode playMode, engine::TaskCompletionSource<bool> completion,
+                                      std::function<void()> hostStart)
 {
-    return [completion]() mutable {
-        completion.TrySetResult(true);
-        AssetProxy::InitHostCallbacks(nullptr, [](const Messages::DownloadProgressUpdate&) {});
-    };
+    switch (playMode) {
+    case PlayMode::EditorSimulate:
+        return [completion]() mutable { completion.TrySetResult(true); };
+    case PlayMode::Offline:
+        return [completion]() mutable {
+            completion.TrySetResult(true);
+            AssetProxy::InitHostCallbacks(nullptr, [](const Messages::DownloadProgressUpdate&) {});
+        };
+    case PlayMode::Host:
+        return hostStart;
+    }
+    throw std::invalid_argument("unknown play mode " + std::to_string(static_cast<int>(playMode)));
 }
 
 template <class Handle>
@@ -163,21 +174,10 @@ Task<bool> AssetProxy::StartAssetEngine(PlayMode playMode, std::string hostServe
     Service().SetDefaultPackage(name);
     engine::TaskCompletionSource<bool> completion;
     PatchUpdater::LoadingPackageName = name;
-    std::function<void()> then;
-    switch (playMode) {
-    case PlayMode::EditorSimulate:
-        then = [completion]() mutable { completion.TrySetResult(true); };
-        break;
-    case PlayMode::Offline:
-        then = CompleteOffline(completion);
-        break;
-    case PlayMode::Host:
-        then = [completion] {
-            PatchUpdater::Run(completion, *Hooks().routineHost);
-            InitHostCallbacks(nullptr, &ShowMainPackageProgress);
-        };
-        break;
-    }
+    auto then = AfterInitialise(playMode, completion, [completion] {
+        PatchUpdater::Run(completion, *Hooks().routineHost);
+        InitHostCallbacks(nullptr, &ShowMainPackageProgress);
+    });
     auto task = completion.GetTask();
     InitializeThen(name,
                    Parameters(playMode, name, GetHostServerURL(hostServerIP, options.platform, name, gameVersion),
@@ -195,20 +195,9 @@ Task<bool> AssetProxy::LoadSubPackage(std::string packageName, PlayMode playMode
     Service().CreatePackage(packageName);
     engine::TaskCompletionSource<bool> completion;
     PatchUpdater::LoadingPackageName = packageName;
-    std::function<void()> then;
-    switch (playMode) {
-    case PlayMode::EditorSimulate:
-        then = [completion]() mutable { completion.TrySetResult(true); };
-        break;
-    case PlayMode::Offline:
-        then = CompleteOffline(completion);
-        break;
-    case PlayMode::Host:
-        then = [completion, packageName] {
-            Hooks().updatePackageVersion(packageName, [completion]() mutable { completion.TrySetResult(true); });
-        };
-        break;
-    }
+    auto then = AfterInitialise(playMode, completion, [completion, packageName] {
+        Hooks().updatePackageVersion(packageName, [completion]() mutable { completion.TrySetResult(true); });
+    });
     auto task = completion.GetTask();
     InitializeThen(packageName,
                    Parameters(playMode, packageName, GetSubPackageHostServerURL(hostServerIP, packageName),
