@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./build.sh run   set up, build and run the player on its built-in default
 # ./build.sh test  set up, build and run every test (plus the unit tests under sanitizers)
+# ./build.sh bench set up, build and run the benchmarks, each printing its ratio to a baseline
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,13 +25,19 @@ case "${1:-}" in
   test)
     ./scripts/setup.sh
     configure_and_build build
-    (cd build && ctest --output-on-failure -j "$jobs")
+    # Benchmarks measure speed; they run with ./build.sh bench, never as tests.
+    (cd build && ctest --output-on-failure -j "$jobs" -LE bench)
     echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     configure_and_build build-asan -DQEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -L unit)
     ;;
+  bench)
+    ./scripts/setup.sh
+    configure_and_build build
+    (cd build && ctest --output-on-failure -L bench)
+    ;;
   *)
-    echo "usage: ./build.sh run|test" >&2
+    echo "usage: ./build.sh run|test|bench" >&2
     exit 2
     ;;
 esac
