@@ -34,7 +34,8 @@ case "${1:-}" in
   bench)
     ./scripts/setup.sh
     configure_and_build build
-    (cd build && ctest --output-on-failure -L bench)
+    # The full output stays in build/bench.log; the ratios and the verdict are shown.
+    (cd build && ctest -V -L bench 2>&1 | tee bench.log | grep -E "ratio |tests passed|tests failed")
     ;;
   *)
     echo "usage: ./build.sh run|test|bench" >&2
