@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "assets/AssetError.h"
-#include "assets/AtomicFile.h"
+#include "engine/AtomicFile.h"
 #include "assets/BundleFormat.h"
 #include "assets/SafeName.h"
 #include "assets/Sha256.h"
@@ -76,12 +76,12 @@ Manifest WritePackage(const PackagePlan& plan, std::string_view version, const s
                 throw AssetError("package writer: bundle " + bundle.name + " is marked scrambled but no scrambler was given");
             container = scrambler(bundle.name, bundle.scramble, std::move(container));
         }
-        WriteFileAtomically(folder / bundle.name, container);
+        engine::WriteFileAtomically(folder / bundle.name, container);
         bundles.push_back({bundle.name, container.size(), Sha256::Of(container), bundle.scramble});
     }
     Manifest manifest(plan.package, std::string(version), std::move(bundles), std::move(assets), "package writer");
-    WriteFileAtomically(folder / ManifestFileName(plan.package, version), manifest.ToText());
-    WriteFileAtomically(folder / VersionFileName(plan.package), std::string(version) + "\n");
+    engine::WriteFileAtomically(folder / ManifestFileName(plan.package, version), manifest.ToText());
+    engine::WriteFileAtomically(folder / VersionFileName(plan.package), std::string(version) + "\n");
     return manifest;
 }
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "assets/AssetError.h"
-#include "assets/AtomicFile.h"
+#include "engine/AtomicFile.h"
 #include "assets/BundleReader.h"
 #include "assets/PackagePlan.h"
 #include "assets/SafeName.h"
@@ -164,7 +164,7 @@ Task<void> ResourcePackage::UpdatePackageManifestAsync(std::string version, doub
     RequireSafeFileName(version, "version", "package " + name_);
     const auto fileName = ManifestFileName(name_, version);
     const auto remember = [this, &version] {
-        WriteFileAtomically(CacheFolder() / VersionFileName(name_), version + "\n");
+        engine::WriteFileAtomically(CacheFolder() / VersionFileName(name_), version + "\n");
     };
     for (const auto& folder : {CacheFolder(), folders_.shippedRoot / name_}) {
         if (const auto text = ReadFile(folder / fileName)) {
@@ -184,7 +184,7 @@ Task<void> ResourcePackage::UpdatePackageManifestAsync(std::string version, doub
         Manifest manifest = Manifest::Parse(result.body, url);
         if (manifest.Version() != version)
             throw AssetError(url + ": the manifest is for version " + manifest.Version());
-        WriteFileAtomically(CacheFolder() / fileName, result.body);
+        engine::WriteFileAtomically(CacheFolder() / fileName, result.body);
         Activate(std::move(manifest));
         remember();
         co_return;

@@ -1,47 +1,11 @@
 #include "engine/SettingsStore.h"
 
 #include <fstream>
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/AtomicFile.h"
 
 namespace qel::engine {
-namespace {
-
-// Writes, flushes to the disk and renames, so that the file is never seen half written.
-void WriteAtomically(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    auto temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw std::runtime_error("cannot write " + temp.string() + ": " + std::strerror(errno));
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            std::filesystem::remove(temp);
-            throw std::runtime_error("cannot write " + temp.string() + ": " + std::strerror(err));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    bool synced = ::fsync(fd) == 0;
-    int err = errno;
-    ::close(fd);
-    if (!synced) {
-        std::filesystem::remove(temp);
-        throw std::runtime_error("cannot write " + temp.string() + ": " + std::strerror(err));
-    }
-    std::filesystem::rename(temp, file);
-}
-
-} // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file))
 {
@@ -96,7 +60,8 @@ void SettingsStore::DeleteKey(std::string_view key)
 
 void SettingsStore::Save() const
 {
-    WriteAtomically(file_, values_.dump(2) + "\n");
+    std::filesystem::create_directories(file_.parent_path());
+    WriteFileAtomically(file_, values_.dump(2) + "\n");
 }
 
 } // namespace qel::engine

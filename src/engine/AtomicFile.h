@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string_view>
 
-namespace qel::assets {
+namespace qel::engine {
 
-// Throws AssetError naming the file and the system's reason (e.g. "No space left on device").
+// Throws std::runtime_error naming the file and the system's reason (e.g. "No space left on device").
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
-} // namespace qel::assets
+} // namespace qel::engine

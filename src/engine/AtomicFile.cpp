@@ -1,15 +1,14 @@
-#include "assets/AtomicFile.h"
+#include "engine/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "assets/AssetError.h"
-
-namespace qel::assets {
+namespace qel::engine {
 namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const char* step, int error, int fd, const std::filesystem::path& temporary)
@@ -18,7 +17,7 @@ namespace {
         ::close(fd);
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    throw AssetError("cannot write " + file.string() + " (" + step + "): " + std::strerror(error));
+    throw std::runtime_error("cannot write " + file.string() + " (" + step + "): " + std::strerror(error));
 }
 
 } // namespace
@@ -46,4 +45,4 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
         Fail(file, "rename", errno, -1, temporary);
 }
 
-} // namespace qel::assets
+} // namespace qel::engine
