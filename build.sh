@@ -20,7 +20,7 @@ case "${1:-}" in
     ./scripts/setup.sh
     configure_and_build build
     shift
-    exec build/bin/qel-player --frames 180 "$@"
+    exec build/bin/qel-player "$@"
     ;;
   test)
     ./scripts/setup.sh

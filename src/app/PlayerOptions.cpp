@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <boost/describe/enum_from_string.hpp>
+
 namespace qel {
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
@@ -11,7 +13,15 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
     app.add_option("url", o.url, "Launch URL whose query carries the session parameters");
     app.add_option("--message", o.message, "File holding the host's launch message, or - for standard input");
     app.add_option("--branch", o.branch, "Content branch (case code) of the development start");
-    app.add_option("--play-mode", o.playMode, "Play mode of the development start: EditorSimulate, Offline or Host");
+    app.add_option_function<std::string>(
+           "--play-mode",
+           [&o](const std::string& name) {
+               PlayMode mode{};
+               if (!boost::describe::enum_from_string(name.c_str(), mode))
+                   throw CLI::ValidationError("--play-mode", "expected EditorSimulate, Offline or Host, not " + name);
+               o.playMode = mode;
+           },
+           "How content is delivered: EditorSimulate, Offline or Host");
     app.add_option("--package-path", o.packagePath, "Content server address of the development start");
     app.add_option("--data-dir", o.dataDir, "Writable data folder (log, settings, content cache)");
     app.add_option("--builtin-dir", o.builtinDir, "Folder of what ships with the player")->check(CLI::ExistingDirectory);
@@ -33,6 +43,7 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     app.add_option("--input", o.inputFile, "File of timed pointer and key actions to play back")
         ->check(CLI::ExistingFile);
+    app.get_option("url")->excludes("--message");
 }
 
 void ResolveDefaults(PlayerOptions& o, const char* argv0)

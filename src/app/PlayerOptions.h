@@ -8,13 +8,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/PlayMode.h"
+
 namespace qel {
 
 struct PlayerOptions {
     std::string url;
     std::string message;
     std::string branch;
-    std::string playMode;
+    std::optional<PlayMode> playMode;
     std::string packagePath;
     std::filesystem::path dataDir;
     std::filesystem::path builtinDir;

@@ -1,16 +1,23 @@
 // qel-player: runs a training session. See docs/cli.md for the options and the exit status.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/PlayerOptions.h"
+#include "config/ConfigTypes.h"
+#include "content/ContentTypes.h"
 #include "engine/BuiltinAssets.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
+#include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/Runtime.h"
 #include "engine/TypeRegistry.h"
 #include "engine/media/MediaTypes.h"
@@ -18,10 +25,13 @@
 #include "engine/ui/InputScript.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiTypes.h"
-#include "config/ConfigTypes.h"
-#include "content/ContentTypes.h"
+#include "launch/Init.h"
 #include "launch/LaunchTypes.h"
+#include "launch/ReceiveMessage.h"
+#include "launch/StartParam.h"
+#include "records/CommandLineHttpController.h"
 #include "records/RecordsTypes.h"
+#include "records/SessionHandOff.h"
 #include "script/ScriptTypes.h"
 #include "ui/WidgetTypes.h"
 
@@ -29,30 +39,8 @@ using namespace qel::engine;
 
 namespace {
 
-// What this build cannot do yet is refused by name rather than ignored.
-std::optional<std::string> Unsupported(const qel::PlayerOptions& o)
+void RegisterTypes(TypeRegistry& types)
 {
-    if (!o.url.empty())
-        return "a launch URL needs the command-line launch, which this build does not have yet";
-    if (!o.message.empty())
-        return "--message needs the launch receiver, which this build does not have yet";
-    if (!o.branch.empty() || !o.playMode.empty() || !o.packagePath.empty())
-        return "--branch, --play-mode and --package-path need the development start, which this build does not have yet";
-    if (!o.contentDir.empty())
-        return "--content-dir needs the asset-delivery service, which this build does not have yet";
-    return std::nullopt;
-}
-
-int Play(const qel::PlayerOptions& o)
-{
-    Log::OpenFile(o.dataDir / "output_log.txt");
-    Runtime runtime({
-        .clock = o.fixedStep ? ClockMode::FixedStep : ClockMode::RealTime,
-        .targetFrameRate = 60,
-        .dataDir = o.dataDir,
-        .builtinDir = o.builtinDir,
-    });
-    auto& types = TypeRegistry::Default();
     RegisterEngineTypes(types);
     RegisterUiTypes(types);
     RegisterMediaTypes(types);
@@ -62,11 +50,73 @@ int Play(const qel::PlayerOptions& o)
     qel::RegisterLaunchTypes(types);
     qel::RegisterWidgetTypes(types);
     qel::RegisterRecordsTypes(types);
+}
+
+// The launch message of --message: the file's text, or standard input for "-".
+std::string ReadLaunchMessage(const std::string& source)
+{
+    if (source == "-")
+        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    std::ifstream in(source, std::ios::binary);
+    if (!in)
+        throw CLI::ValidationError("--message", "cannot read the launch message file " + source);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The host's call on the receiving component, once the receiving scene is up.
+Routine DeliverLaunchMessage(std::string message)
+{
+    co_await NextFrame();
+    auto* receiver = Runtime::Current().Scenes().FindObjectOfType<qel::ReceiveMessage>();
+    if (!receiver)
+        throw std::runtime_error("the receiving scene has no ReceiveMessage component to take the launch message");
+    receiver->onReceiveMessage(std::move(message));
+}
+
+qel::StartParam::Settings DevelopmentOverrides(const qel::PlayerOptions& o)
+{
+    qel::StartParam::Settings settings;
+    if (!o.branch.empty())
+        settings.Branch = o.branch;
+    if (o.playMode)
+        settings.PlayMode = *o.playMode;
+    if (!o.packagePath.empty())
+        settings.PackagePath = o.packagePath;
+    return settings;
+}
+
+int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message, const char* argv0)
+{
+    Log::OpenFile(o.dataDir / "output_log.txt");
+    Runtime runtime({
+        .clock = o.fixedStep ? ClockMode::FixedStep : ClockMode::RealTime,
+        .targetFrameRate = 60,
+        .dataDir = o.dataDir,
+        .builtinDir = o.builtinDir,
+    });
+    auto& types = TypeRegistry::Default();
+    RegisterTypes(types);
     Screen::SetSize(o.screenWidth, o.screenHeight);
     if (!o.inputFile.empty())
         Input::Install(runtime, InputScript::Load(o.inputFile));
     runtime.Scenes().SetSceneSource(BuiltinSceneSource(o.builtinDir));
-    runtime.Scenes().LoadSceneNow("ReceiveMessage");
+    qel::SessionHandOff::ConnectPlayer();
+    qel::Init::ContentSource = o.contentDir;
+    qel::StartParam::Overrides = DevelopmentOverrides(o);
+    if (message) {
+        runtime.Scenes().LoadSceneNow("ReceiveMessage");
+        runtime.Routines().Start(nullptr, "DeliverLaunchMessage", DeliverLaunchMessage(*message));
+    } else {
+        // The command-line launch and the development start have no receiving step; the
+        // command-line launch runs the main scene with its variant of the session controller.
+        if (!o.url.empty()) {
+            types.RegisterAs<qel::CommandLineHttpController>(qel::HttpController::TypeName);
+            qel::CommandLineHttpController::processArguments = {argv0, o.url};
+        }
+        runtime.Scenes().LoadSceneNow("Start");
+    }
     return runtime.Run(o.frames);
 }
 
@@ -77,18 +127,17 @@ int main(int argc, char** argv)
     qel::PlayerOptions options;
     CLI::App app{"qel-player: runs a medical-training session handed over by a host"};
     qel::AddPlayerOptions(app, options);
+    std::optional<std::string> message;
     try {
         app.parse(argc, argv);
+        if (!options.message.empty())
+            message = ReadLaunchMessage(options.message);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
     try {
         qel::ResolveDefaults(options, argv[0]);
-        if (auto missing = Unsupported(options)) {
-            std::cerr << "qel-player: " << *missing << "\n";
-            return 2;
-        }
-        return Play(options);
+        return Play(options, message, argv[0]);
     } catch (const std::exception& e) {
         Log::Error("qel-player: {}", e.what());
         return 1;

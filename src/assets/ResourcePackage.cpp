@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Template.h"
+#include "engine/ShaderVariantCollection.h"
 #include "engine/TemplateLoader.h"
 #include "engine/web/WebRequest.h"
 
@@ -300,6 +301,8 @@ std::shared_ptr<engine::Asset> ResourcePackage::Build(const std::string& entry, 
 {
     if (entry.ends_with(".prefab"))
         return std::make_shared<engine::Template>(engine::TemplateLoader(registry_, this).LoadTemplate(bytes, entry));
+    if (entry.ends_with(".shadervariants"))
+        return engine::ShaderVariantCollection::Parse(FileStem(entry), bytes, entry);
     return std::make_shared<engine::TextAsset>(FileStem(entry), std::move(bytes));
 }
 

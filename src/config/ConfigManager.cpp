@@ -25,10 +25,7 @@ void ConfigManager::Awake()
 {
     if (!Tb)
         Tb = std::make_shared<Tables>();
-    engine::GameObject* root = &get_gameObject();
-    while (root->Parent())
-        root = root->Parent();
-    engine::Runtime::Current().Scenes().DontDestroyOnLoad(*root);
+    KeepRootAcrossScenes();
 }
 
 engine::Task<void> ConfigManager::Init()

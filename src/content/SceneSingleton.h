@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Runtime.h"
 
 namespace qel {
@@ -21,6 +22,17 @@ class SceneSingleton : public engine::Component {
     }
 
     static inline engine::Ref<T> s_Instance;
+
+protected:
+    // Marks the component's root object to survive scene loads; gives the root.
+    engine::GameObject& KeepRootAcrossScenes()
+    {
+        engine::GameObject* root = &this->get_gameObject();
+        while (root->Parent())
+            root = root->Parent();
+        engine::Runtime::Current().Scenes().DontDestroyOnLoad(*root);
+        return *root;
+    }
 };
 
 } // namespace qel

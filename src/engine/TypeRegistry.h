@@ -143,6 +143,14 @@ public:
     {
         Add(ComponentType::Of<T>());
     }
+    // Content that names `name` gets a T from now on, in place of what was registered under it:
+    // a variant of the player standing in for a type that scenes name. name must outlive the
+    // registry, as a string literal does.
+    template <class T>
+    void RegisterAs(std::string_view name)
+    {
+        types_.insert_or_assign(name, ComponentType::Of<T>());
+    }
     // None when no type of that name is registered.
     const ComponentType* Find(std::string_view name) const;
 

@@ -1,5 +1,5 @@
-// Registers the launch components (ReceiveMessage, StartParam) so that scenes and templates can
-// name them. Called once at start-up; registering twice is harmless.
+// Registers the launch components (BranchController, ReceiveMessage, StartParam) so that scenes
+// and templates can name them. Called once at start-up; registering twice is harmless.
 #pragma once
 
 namespace qel {

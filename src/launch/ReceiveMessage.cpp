@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Input.h"
 #include "launch/LaunchMessage.h"
 #include "launch/MessageData.h"
 #include "launch/SessionEnd.h"
@@ -13,6 +14,12 @@ void ReceiveMessage::Start()
     engine::Log::Info("等待传递数据");
     if (MessageData::sendData)
         SessionEnd::Report(*MessageData::sendData);
+}
+
+void ReceiveMessage::Update()
+{
+    if (!sampleMessage.empty() && engine::Input::GetKeyDown(engine::KeyCode::A))
+        onReceiveMessage(sampleMessage);
 }
 
 void ReceiveMessage::onReceiveMessage(std::string msg)

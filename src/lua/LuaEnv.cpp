@@ -35,6 +35,24 @@ int SearchBody(lua_State* L)
     return 2;
 }
 
+// Standard output is the host's channel: a script's print goes to the log instead, its arguments
+// joined by tabs as the standard print joins them.
+int PrintToLog(lua_State* L)
+{
+    const int count = lua_gettop(L); // before the buffer takes its stack slot
+    luaL_Buffer line;
+    luaL_buffinit(L, &line);
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            luaL_addchar(&line, '\t');
+        luaL_tolstring(L, i, nullptr);
+        luaL_addvalue(&line);
+    }
+    luaL_pushresult(&line);
+    engine::Log::Info(lua_tostring(L, -1));
+    return 0;
+}
+
 } // namespace
 
 LuaEnv::LuaEnv() : core_(std::make_shared<LuaEnvCore>())
@@ -45,6 +63,7 @@ LuaEnv::LuaEnv() : core_(std::make_shared<LuaEnvCore>())
     *static_cast<LuaEnvCore**>(lua_getextraspace(L)) = core_.get();
     core_->state = L;
     luaL_openlibs(L);
+    lua_register(L, "print", &PrintToLog);
     KeepOnlyPreloadSearcher(L);
     InstallNative();
 }

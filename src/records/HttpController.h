@@ -13,12 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
 #include "launch/HttpInfo.h"
 #include "launch/LaunchUrl.h"
 #include "launch/SendData.h"
+#include "launch/SessionStarter.h"
 #include "records/ActionList.h"
 #include "records/DownloadCanvas.h"
 #include "records/ExamInfo.h"
@@ -29,8 +29,8 @@
 
 namespace qel {
 
-class HttpController : public engine::Component {
-    QEL_CLASS(HttpController, (engine::Component),
+class HttpController : public SessionStarter {
+    QEL_CLASS(HttpController, (SessionStarter),
               (httpInfo, httpUrl, privateKey, postUrl, putUrl, urlInfo, getRequest, postRequest, putRequest, postJObject,
                examInfo, WarningCanvas, httpWarningAction, DownloadCanvas, OnDownLoadAction, obj_Main, obj_MaskCamera,
                _apiUrl, _key, _token, _id, _examId, _module, _type, _code, _animationModelUrl, _restCaseList, Initialize,
@@ -77,7 +77,7 @@ class HttpController : public engine::Component {
 
     // Registers the bus handlers (once), initialises the canvases, takes the launch message or the
     // development settings, and asks for the record.
-    void Initialize();
+    void Initialize() override;
     // Replaces httpInfo with the message's parameters; throws LaunchParameterError.
     void onReceiveMessage(std::string msg);
 

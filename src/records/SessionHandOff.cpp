@@ -1,11 +1,46 @@
 #include "records/SessionHandOff.h"
 
+#include "content/ResourcesManager.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "launch/Init.h"
+#include "records/HttpController.h"
 #include "records/RecordsError.h"
+#include "script/LuaLoader.h"
 
 namespace qel {
 
 using engine::Log;
+
+void SessionHandOff::ConnectPlayer()
+{
+    LoadCase = [](const std::string& branch) {
+        Init* init = Init::get_Instance();
+        if (!init)
+            throw RecordsError("SessionHandOff: the main scene has no Init; branch \"" + branch + "\" cannot be loaded");
+        if (!HotfixResUrl.empty())
+            init->HotfixResUrl = HotfixResUrl;
+        if (ResourcesManager::Ins != nullptr && !HotRenewalUrl.empty())
+            ResourcesManager::Ins->HotRenewalUrl = HotRenewalUrl;
+        init->LoadCase(branch);
+    };
+    SetModule = [](std::int32_t module) { LuaLoader::SetModule(module); };
+    Init::ShowFailure = [](const std::string& message) {
+        if (HttpController* controller = HttpController::Instance.Get()) {
+            controller->ShowWarning(message);
+            return;
+        }
+        Log::Error("no session controller is running to show the failure; the player quits");
+        engine::Application::Quit(1);
+    };
+    Release = []() -> engine::Task<void> {
+        if (ResourcesManager::Ins == nullptr) {
+            Log::Error("no ResourcesManager is running; the content is not released");
+            return engine::Task<void>::CompletedTask();
+        }
+        return ResourcesManager::Ins->Release();
+    };
+}
 
 void SessionHandOff::CallLoadCase(const std::string& branch)
 {

@@ -1,9 +1,8 @@
 // What the session controller hands on to the parts of the player that start and release the
-// content: the content branch and addresses it derived from the launch, and three calls into
-// parts that are not in this build's records library (the start-up sequence's LoadCase, the
-// script host's SetModule, the resource manager's Release). The player sets the calls when it
-// wires those parts; a call that is needed while unset is logged as an error naming the missing
-// part. Static; main thread.
+// content: the content branch and addresses it derived from the launch, and three calls (the
+// start-up sequence's LoadCase, the script host's SetModule, the resource manager's Release),
+// which ConnectPlayer points at those parts; tests may point them elsewhere. A call that is
+// needed while unset is logged as an error naming the missing part. Static; main thread.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +30,12 @@ public:
     static inline std::function<void(std::int32_t module)> SetModule;
     // Releases the content and destroys the start-up objects; completes when done.
     static inline std::function<engine::Task<void>()> Release;
+
+    // Points the three calls at the player's parts: the start-up sequence (Init), the script host
+    // (LuaLoader) and the resource manager; before LoadCase, the addresses above are handed to
+    // the resource manager and the start-up sequence. A start-up failure is shown on the session
+    // controller's warning canvas.
+    static void ConnectPlayer();
 
     // Each calls its seam; an unset one logs an error naming the missing part. A missing
     // LoadCase also throws RecordsError: the session cannot go on without its content.

@@ -2,6 +2,8 @@
 
 #include "engine/TypeRegistry.h"
 #include "ui/Annulus.h"
+#include "ui/LayerManager.h"
+#include "ui/SmoothProgressBar.h"
 #include "ui/UIGradient.h"
 
 namespace qel {
@@ -10,6 +12,8 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry)
 {
     registry.Register<Annulus>();
     registry.Register<UIGradient>();
+    registry.Register<LayerManager>();
+    registry.Register<SmoothProgressBar>();
 }
 
 } // namespace qel

@@ -64,6 +64,7 @@ public:
     int outageAfterDrop = 0;              // requests answered 503 after a drop, on every server
     int delayMs = 0;
     std::vector<std::string> ranges;      // Range headers seen
+    std::vector<std::string> requested;   // file names asked for, in order
     std::map<std::string, std::size_t> bytesServed; // body bytes sent (or promised) per file name
     int inFlight = 0;
     int maxInFlight = 0;                  // most requests being answered at one time
@@ -95,6 +96,7 @@ private:
         const fs::path file = root_ / name;
         // Faults are set per file name, whatever package folder the file is served from.
         const std::string fileName = file.filename().string();
+        requested.push_back(fileName);
         if ((which == "main" && missingOnMain.contains(fileName)) || !fs::is_regular_file(file)) {
             res.status = 404;
             return;

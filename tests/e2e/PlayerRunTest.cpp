@@ -6,11 +6,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "../assets/NginxServer.h"
 
 namespace fs = std::filesystem;
 
@@ -59,20 +63,88 @@ protected:
     fs::path dir;
 };
 
-TEST_F(PlayerRun, BuiltinDefaultRunsItsFramesAndLogsToTheDataFolder)
+// The session-end record of a development start that ended normally.
+constexpr const char* NormalEndLine = "{\"type\":1,\"id\":\"\",\"data\":null}\n";
+
+TEST_F(PlayerRun, BuiltinDefaultPlaysTheSampleToItsEndRecord)
 {
-    auto result = RunPlayer("--fixed-step --frames 30 --data-dir " + (dir / "data").string(), dir / "err.txt");
+    auto result = RunPlayer("--data-dir " + (dir / "data").string(), dir / "err.txt");
     EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(result.out, ""); // standard output is the host's channel
+    EXPECT_EQ(result.out, NormalEndLine); // standard output is the host's channel: the record alone
     std::string log = ReadFile(dir / "data" / "output_log.txt");
-    EXPECT_NE(log.find("Scene 'ReceiveMessage' loaded"), std::string::npos) << log;
+    EXPECT_NE(log.find("LoadCase--------------------MT0001"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: Start"), std::string::npos) << log;
 }
 
-TEST_F(PlayerRun, RefusesWhatThisBuildCannotDoYet)
+// The sample in each way its content can be delivered: from the content source, from the
+// built-in folder, and downloaded from a content server into an empty cache.
+TEST_F(PlayerRun, SamplePlaysInEveryPlayMode)
 {
-    auto result = RunPlayer("--message - --data-dir " + (dir / "data").string() + " </dev/null", dir / "err.txt");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(ReadFile(dir / "err.txt").find("--message"), std::string::npos);
+    const fs::path samples = fs::path(QEL_BINARY_DIR) / "samples";
+    const fs::path bareBuiltin = dir / "builtin";
+    fs::copy(fs::path(QEL_PLAYER).parent_path() / "builtin", bareBuiltin, fs::copy_options::recursive);
+    fs::remove_all(bareBuiltin / "Packages");
+    qel::assets::testing::NginxServer server(samples / "server");
+    const std::vector<std::pair<std::string, std::string>> modes{
+        {"EditorSimulate", "--play-mode EditorSimulate --content-dir " + (samples / "source").string()},
+        {"Offline", "--play-mode Offline"},
+        {"Host", "--play-mode Host --package-path " + server.Url() + " --builtin-dir " + bareBuiltin.string()},
+    };
+    for (const auto& [mode, args] : modes) {
+        SCOPED_TRACE(mode);
+        const fs::path data = dir / ("data-" + mode);
+        auto result = RunPlayer("--fixed-step " + args + " --data-dir " + data.string(), dir / "err.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.out, NormalEndLine);
+        const std::string log = ReadFile(data / "output_log.txt");
+        EXPECT_NE(log.find("sample: Start"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Updated package Version : ") != std::string::npos, mode == "Host") << log;
+    }
+    EXPECT_TRUE(fs::exists(dir / "data-Host" / "Packages" / "MT0001"));
+}
+
+TEST_F(PlayerRun, CommandLineOverridesTheDevelopmentStart)
+{
+    auto result = RunPlayer("--fixed-step --branch NOCASE --data-dir " + (dir / "data").string(), dir / "err.txt");
+    // The sample's preload list has no row for the branch: the learner is told and the run ends.
+    EXPECT_EQ(result.status, 6) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(ReadFile(dir / "data" / "output_log.txt").find("NOCASE"), std::string::npos);
+}
+
+// Neither secret may show in any form, whichever way the session parameters arrive. The
+// platform address refuses connections, so each run ends as a platform error.
+TEST_F(PlayerRun, KeyAndTokenNeverReachTheLogs)
+{
+    const std::string key = "k3y-SECRET-1";
+    const std::string token = "tok-SECRET-2";
+    std::ofstream(dir / "message.json")
+        << R"({"code": "MT0001", "apiUrl": "http://127.0.0.1:1/api", "key": ")" << key << R"(", "token": ")" << token
+        << R"(", "id": "31", "module": 1, "type": 2, "animationModelUrl": "http://127.0.0.1:1/content/MT0001",)"
+        << R"( "institutionNo": "INS-1"})";
+    const std::string params = R"({"access":{"signSecret":")" + key + R"(","token":")" + token +
+                               R"(","apiUrl":"http://127.0.0.1:1/api","insNo":"INS-1"},)"
+                               R"("animationModelUrl":"http://127.0.0.1:1/content/MT0001","code":"MT0001","id":"31"})";
+    const std::vector<std::pair<std::string, std::string>> launches{
+        {"message", "--message " + (dir / "message.json").string()},
+        {"message on standard input", "--message - <" + (dir / "message.json").string()},
+        {"url", "'qel://start?id=31&module=1&type=2&params=" + params + "'"},
+    };
+    for (const auto& [name, args] : launches) {
+        SCOPED_TRACE(name);
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        auto result = RunPlayer(args + " --fixed-step --data-dir " + data.string(), dir / "err.txt");
+        const std::string err = ReadFile(dir / "err.txt");
+        const std::string log = ReadFile(data / "output_log.txt");
+        EXPECT_EQ(result.status, 5) << err;
+        EXPECT_NE(result.out.find("\"type\":4"), std::string::npos) << result.out;
+        EXPECT_NE(log.find("k3***"), std::string::npos) << log; // the key was logged, masked
+        for (const std::string& secret : {key, token, std::string("SECRET")}) {
+            EXPECT_EQ(err.find(secret), std::string::npos) << secret;
+            EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+        }
+    }
 }
 
 TEST_F(PlayerRun, BadOptionsAreUsageErrors)
@@ -102,7 +174,7 @@ TEST_F(PlayerRun, MissingBuiltinSceneFailsWithTheSceneNamed)
                                 " --data-dir " + (dir / "data").string(),
                             dir / "err.txt");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(ReadFile(dir / "err.txt").find("ReceiveMessage"), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "err.txt").find("Start"), std::string::npos);
 }
 
 } // namespace

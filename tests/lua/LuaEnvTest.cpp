@@ -3,10 +3,12 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <unistd.h>
 
 #include "LuaFixture.h"
+#include "engine/Log.h"
 
 namespace qel::lua::test {
 namespace {
@@ -52,6 +54,16 @@ TEST_F(LuaEnvTest, ModulesAreNeverSearchedForOnTheInterpretersPaths)
     env.DoString("package.path = '" + (folder / "?.lua").string() + "'");
     EXPECT_THROW(env.DoString("require('Local')"), LuaError);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(LuaEnvTest, PrintGoesToTheLogNotToStandardOutput)
+{
+    std::vector<std::string> lines;
+    engine::ScopedLogListener listener([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    ::testing::internal::CaptureStdout();
+    env.DoString("print('step', 2, nil, true)");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(lines, std::vector<std::string>{"step\t2\tnil\ttrue"});
 }
 
 TEST_F(LuaEnvTest, TableReadsHonourMetatablesAndNameBadFields)

@@ -1,0 +1,83 @@
+// The start-up sequence: turns a content branch into a running training scene. It opens and
+// updates the main package, reads the configuration tables, opens and updates "CommonShader", the
+// branch and the branch's listed packages one after the other (in host mode through its own
+// version, manifest and download chain per package), warms the shared shaders up, starts the UI
+// layers and with them the scripts, and preloads the branch's first panel, driving the loading
+// display meanwhile. A component on the main scene, found through Instance; its object survives
+// scene loads until the end of the run releases it. Main thread; runs once per process.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/PlayMode.h"
+#include "content/SceneSingleton.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Task.h"
+#include "engine/ui/Text.h"
+#include "ui/SmoothProgressBar.h"
+
+namespace qel {
+
+class Init final : public SceneSingleton<Init> {
+    QEL_CLASS(Init, (SceneSingleton<Init>),
+              (HotfixResUrl, HotfixResUrl_BackUp, LoadingCanvas, ProgressBarText, ProgressBar, LoadingBar, Menus,
+               SubPackageNum, CurPercent, get_PlayMode, LoadCase, StartUI, ShowProgress, OnDownloadProgressUpdateFunction),
+              (), ())
+
+    static constexpr std::string_view DefaultHotfixResUrl = "http://127.0.0.1:8080";
+    static constexpr std::string_view ShaderPackageName = "CommonShader";
+    static constexpr std::string_view ShaderVariantsLocation = "Assets/ResN/Common/Shader/MyShaderVariants.shadervariants";
+    static constexpr std::string_view UpdateFailedTip = "更新失败，请检测网络是否正常！";
+
+    // Where a failure that ends the sequence is shown to the learner (the player points it at
+    // the warning canvas). Unset: the failure is logged and the player quits with status 1.
+    static inline std::function<void(const std::string& message)> ShowFailure;
+    // The content-source folder of the editor simulation (the player's --content-dir).
+    static inline std::filesystem::path ContentSource;
+
+    std::string HotfixResUrl{DefaultHotfixResUrl};
+    std::string HotfixResUrl_BackUp{DefaultHotfixResUrl};
+    engine::Ref<engine::GameObject> LoadingCanvas;
+    engine::Ref<engine::Text> ProgressBarText;
+    engine::Ref<SmoothProgressBar> ProgressBar;
+    engine::Ref<engine::GameObject> LoadingBar;
+    engine::Ref<engine::GameObject> Menus;
+    std::int32_t SubPackageNum = 1;
+    float CurPercent = 0;
+
+    void Awake() override;
+
+    // StartParam's play mode; throws when the scene has no StartParam.
+    qel::PlayMode get_PlayMode() const;
+
+    // Starts the sequence for the branch without waiting for it; a failure ends it on ShowFailure.
+    engine::Task<void> LoadCase(std::string name);
+    engine::Task<void> LoadSubPackage(std::vector<std::string> Packages);
+    engine::Task<void> LoadAssetsAndHotfix();
+    void StartUI();
+    void ShowProgress(float progress, bool isMainPackage);
+
+    // The host-mode update chain of one package; callback runs when the package is up to date.
+    engine::Routine UpdatePackageVersion(std::string packageName, std::function<void()> callback);
+    engine::Routine UpdatePackageManifest(std::string packageName, std::string packageVersion,
+                                          std::function<void()> callback);
+    engine::Routine Download(std::string packageName, std::function<void()> callback);
+    void OnDownloadProgressUpdateFunction(std::int32_t totalDownloadCount, std::int32_t currentDownloadCount,
+                                          std::int64_t totalDownloadBytes, std::int64_t currentDownloadBytes);
+
+private:
+    static engine::Task<void> RunGuarded(engine::Task<void> sequence);
+    void ConfigureContent();
+    void UpdateFailed(const std::string& packageName, const std::string& step, const std::string& error);
+    void ShowTips(const std::string& text, float seconds);
+    void SetLoadingBarVisible(bool visible);
+    static void Fail(const std::string& message);
+};
+
+} // namespace qel

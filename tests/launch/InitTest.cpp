@@ -1,0 +1,168 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StartupFixture.h"
+#include "engine/Time.h"
+#include "ui/PercentLabel.h"
+
+namespace qel::testing {
+namespace {
+
+using InitTest = StartupFixture;
+
+std::vector<std::string> VersionRequests(const std::vector<std::string>& requested)
+{
+    std::vector<std::string> versions;
+    for (const std::string& name : requested)
+        if (name.ends_with(".version"))
+            versions.push_back(name);
+    return versions;
+}
+
+TEST_F(InitTest, HostModeUpdatesTheShaderPackageTheBranchAndItsListedPackagesInOrder)
+{
+    Publish(Server());
+    ContentServer server(Server());
+    BuildScene(PlayMode::Host);
+    init->HotfixResUrl = server.Url("main");
+    bool barShown = false;
+    runtime.AddFrameSystem(1000, [&] { barShown = barShown || loadingBar->get_activeSelf(); });
+    RunCase("Case");
+
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(VersionRequests(server.requested),
+              (std::vector<std::string>{"Common.version", "CommonShader.version", "Case.version", "A.version", "B.version"}));
+    EXPECT_EQ(init->SubPackageNum, 4); // every package had files to download
+    EXPECT_EQ(PatchUpdater::UpdatedPackageNum, 4);
+    EXPECT_TRUE(ScriptsStarted());
+    EXPECT_TRUE(Preloaded());
+    EXPECT_TRUE(barShown);
+    EXPECT_FALSE(loadingBar->get_activeSelf());
+    // The main package fills the first half; the four packages share the rest.
+    EXPECT_FLOAT_EQ(init->ProgressBar->targetValue, 1.0f);
+    EXPECT_EQ(label->text, "100.0%");
+    EXPECT_FLOAT_EQ(init->CurPercent, 0.5f);
+}
+
+TEST_F(InitTest, NothingToDownloadLeavesTheBarAloneAndStillStartsTheScripts)
+{
+    Publish(Server());
+    Publish(Builtin() / "Packages"); // everything ships with the app
+    ContentServer server(Server());
+    BuildScene(PlayMode::Host);
+    init->HotfixResUrl = server.Url("main");
+    label->text = "untouched";
+    RunCase("Case");
+
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(init->SubPackageNum, 0);
+    EXPECT_EQ(label->text, "untouched");
+    EXPECT_FLOAT_EQ(init->ProgressBar->targetValue, 0.0f);
+    EXPECT_TRUE(ScriptsStarted());
+    EXPECT_TRUE(Preloaded());
+}
+
+class QuietModes : public StartupFixture, public ::testing::WithParamInterface<PlayMode> {};
+
+TEST_P(QuietModes, RunNoPackageChainAndPauseBeforeThePreload)
+{
+    if (GetParam() == PlayMode::Offline)
+        Publish(Builtin() / "Packages");
+    BuildScene(GetParam());
+    label->text = "untouched";
+    double preloadAt = -1;
+    runtime.AddFrameSystem(1000, [&] {
+        if (preloadAt < 0 && Preloaded())
+            preloadAt = engine::Time::get_time();
+    });
+    RunCase("Case");
+
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    EXPECT_FALSE(Logged("Updated package Version : "));
+    EXPECT_EQ(label->text, "untouched");
+    EXPECT_TRUE(ScriptsStarted());
+    const double scriptsAt = LuaLoader::get_LuaEnv()->DoString<double>("return initAt");
+    EXPECT_GE(preloadAt - scriptsAt, 0.1 - 1e-6); // the pause lies between the UI and the preload
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, QuietModes, ::testing::Values(PlayMode::Offline, PlayMode::EditorSimulate));
+
+TEST_F(InitTest, ProgressArithmeticAndLabel)
+{
+    BuildScene(PlayMode::Offline);
+    init->CurPercent = 0.5f;
+    init->SubPackageNum = 2;
+    PatchUpdater::UpdatedPackageNum = 1;
+    init->OnDownloadProgressUpdateFunction(4, 2, 200, 100);
+    EXPECT_FLOAT_EQ(init->ProgressBar->targetValue, 0.875f);
+    EXPECT_EQ(label->text, "87.5%");
+
+    init->ShowProgress(0.4567f, false);
+    EXPECT_EQ(label->text, "45.7%");
+    EXPECT_FLOAT_EQ(init->CurPercent, 0.5f);
+    init->ShowProgress(0.3f, true);
+    EXPECT_FLOAT_EQ(init->CurPercent, 0.3f);
+
+    init->SubPackageNum = 0;
+    init->OnDownloadProgressUpdateFunction(4, 3, 200, 150);
+    EXPECT_EQ(label->text, PercentLabel(0.3f));
+}
+
+struct FailingStage {
+    const char* name;
+    const char* branch;
+    bool withLayers;
+    const char* missingOnServer; // a file of package A that neither server has, or none
+    std::string expected;        // a part of the failure shown
+};
+
+class FailingStages : public StartupFixture, public ::testing::WithParamInterface<FailingStage> {};
+
+TEST_P(FailingStages, EndTheSequenceWhereTheLearnerSeesIt)
+{
+    const FailingStage& c = GetParam();
+    Publish(Server());
+    ContentServer server(Server());
+    if (c.missingOnServer)
+        fs::remove(Server() / "A" / c.missingOnServer);
+    BuildScene(PlayMode::Host, c.withLayers);
+    init->HotfixResUrl = server.Url("main");
+    RunCase(c.branch);
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures.front().find(c.expected), std::string::npos) << failures.front();
+    EXPECT_FALSE(Preloaded());
+    if (c.missingOnServer) {
+        EXPECT_EQ(tips->text, Init::UpdateFailedTip);
+        EXPECT_EQ(std::ranges::count(server.requested, std::string("B.version")), 0);
+    }
+    if (std::string_view(c.branch) == "Nowhere") {
+        EXPECT_THROW(AssetProxy::Package("CommonShader"), std::exception);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, FailingStages,
+    ::testing::Values(FailingStage{"BranchWithoutRow", "Nowhere", true, nullptr, "Nowhere"},
+                      FailingStage{"NoLayerManager", "Case", false, nullptr, "LayerManager"},
+                      FailingStage{"ListedPackageWithoutVersion", "Case", true, "A.version", std::string(Init::UpdateFailedTip)}),
+    [](const ::testing::TestParamInfo<FailingStage>& stage) { return std::string(stage.param.name); });
+
+TEST_F(InitTest, TheSequenceStopsQuietlyWhenTheRunEndsWhileItLoads)
+{
+    BuildScene(PlayMode::EditorSimulate);
+    init->LoadCase("Case");
+    engine::testing::PumpUntil(runtime, [&] { return ScriptsStarted(); });
+    engine::Object::DestroyImmediate(&init->get_gameObject());
+    for (int i = 0; i < 30; ++i)
+        runtime.Frame();
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(Preloaded());
+    EXPECT_TRUE(Logged("the start-up sequence stops"));
+}
+
+} // namespace
+} // namespace qel::testing

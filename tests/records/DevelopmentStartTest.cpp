@@ -1,0 +1,48 @@
+// The development start on a real session controller: without a launch message and without a
+// branch the controller's own start stops at the error line, and the branch chooser then starts
+// the chosen branch through StartParam.
+#include <gtest/gtest.h>
+
+#include "ControllerFixture.h"
+#include "launch/BranchController.h"
+
+namespace qel {
+namespace {
+
+using DevelopmentStart = testing::ControllerFixture;
+
+TEST_F(DevelopmentStart, TheChooserStartsTheChosenBranchAfterAStartWithoutOne)
+{
+    HttpController& controller = BuildMainScene();
+    startParam->HttpController = controller;
+    startParam->Mode = 4;
+    startParam->PlayMode = PlayMode::Host;
+    startParam->PackagePath = "http://cdn.test/packages";
+    auto& chooser = engine::GameObject::Create("Chooser");
+    startParam->ChoosePanel = chooser;
+    auto& button = chooser.AddChild(std::make_unique<engine::GameObject>("Branch2"));
+    auto& branch = button.AddComponent<BranchController>();
+    branch.Index = 2;
+    branch.BranchName = Label(button, "Label");
+
+    std::vector<std::string> errors;
+    engine::ScopedLogListener listener([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error)
+            errors.emplace_back(line);
+    });
+    runtime.Frame(); // the controller's Initialize: no message, no branch yet
+    EXPECT_EQ(errors, (std::vector<std::string>{"案例名为空！请填上正确的案例"}));
+    EXPECT_TRUE(loadedCases.empty());
+
+    branch.ButtonClick();
+    EXPECT_EQ(startParam->Branch, "MT0002");
+    EXPECT_EQ(loadedCases, std::vector<std::string>{"MT0002"});
+    EXPECT_EQ(modules, std::vector<std::int32_t>{4});
+    EXPECT_EQ(SessionHandOff::BranchName, "MT0002");
+    EXPECT_EQ(SessionHandOff::HotfixResUrl, "http://cdn.test/packages");
+    EXPECT_FALSE(chooser.get_activeSelf());
+    EXPECT_TRUE(platform.Requests().empty()); // the development start creates no record
+}
+
+} // namespace
+} // namespace qel
