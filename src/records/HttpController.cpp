@@ -124,6 +124,7 @@ void HttpController::Initialize()
         ApplySessionValues();
     } catch (const LaunchParameterError& e) {
         Log::Error("the launch parameters cannot start a session: {}", e.what());
+        ShowWarning(NoSessionText.data());
         return;
     }
     const auto routes = RecordRoutes::ForModule(httpInfo.module);

@@ -79,6 +79,46 @@ TEST_F(SessionFlow, RefusedRecordsEndTheSessionWithTheirTypeAndMessage)
     EXPECT_EQ(releases, 2);
 }
 
+struct Unstartable {
+    const char* name;
+    bool withMessage;
+    int module;
+    std::string modelUrl; // the launch message's animationModelUrl, or empty to keep the usual one
+};
+
+class UnstartableLaunches : public testing::ControllerFixture, public ::testing::WithParamInterface<Unstartable> {
+protected:
+    std::string Message() const
+    {
+        std::string message = LaunchMessageFor(platform.Url(), GetParam().module);
+        const std::string usual = "http://cdn.test/content/MT0002";
+        if (!GetParam().modelUrl.empty())
+            message.replace(message.find(usual), usual.size(), GetParam().modelUrl);
+        return message;
+    }
+};
+
+// A launch that cannot become a session tells the learner on the warning canvas, which counts
+// down and quits; nothing reaches the platform. Without a message the scene asks for one.
+TEST_P(UnstartableLaunches, ShowTheWarningAndQuit)
+{
+    if (GetParam().withMessage)
+        MessageData::receiveData = Message();
+    BuildMainScene();
+    startParam->UseURL = true;
+    PumpUntilQuit();
+    EXPECT_EQ(runtime.ExitCode(), SessionEnd::WarningQuit);
+    EXPECT_EQ(warning->txt_Info->text, HttpController::NoSessionText);
+    EXPECT_TRUE(platform.Requests().empty());
+    EXPECT_TRUE(loadedCases.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, UnstartableLaunches,
+                         ::testing::Values(Unstartable{"UseUrlWithoutMessage", false, 1, ""},
+                                           Unstartable{"ModuleWithoutRoute", true, 7, ""},
+                                           Unstartable{"ModelUrlTooShort", true, 1, "/MT0002"}),
+                         [](const ::testing::TestParamInfo<Unstartable>& launch) { return std::string(launch.param.name); });
+
 TEST_F(SessionFlow, ScoresGoToTheRecordsRouteAndAnArmedNormalEndFollows)
 {
     Launched();
