@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../assets/NginxServer.h"
+#include "../records/PlatformStandIn.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +148,64 @@ TEST_F(PlayerRun, KeyAndTokenNeverReachTheLogs)
             EXPECT_EQ(err.find(secret), std::string::npos) << secret;
             EXPECT_EQ(log.find(secret), std::string::npos) << secret;
         }
+    }
+}
+
+// A host's launch message against the platform stand-in, content from the built-in folder: the
+// platform's answer to the record-creating request decides how the run ends.
+TEST_F(PlayerRun, LaunchMessageRunsEndAsThePlatformAnswers)
+{
+    const std::string key = "e2e-key-1", token = "e2e-token-1", institution = "INS-9";
+    struct Case {
+        const char* name;
+        std::optional<qel::testing::Reply> reply; // none: the platform is not there
+        int status;
+        std::string record; // the session-end line, without its line feed; empty: checked below
+    };
+    const std::vector<Case> cases{
+        {"accepted", qel::testing::Reply{200, qel::testing::PlatformStandIn::AcceptedRecord}, 0,
+         R"({"type":1,"id":"31","data":null})"},
+        {"token refused", qel::testing::Reply{200, R"({"code":700,"message":"令牌失效"})"}, 4,
+         R"({"type":3,"id":"31","data":"令牌失效"})"},
+        {"platform refuses", qel::testing::Reply{200, R"({"code":500,"message":"平台忙"})"}, 5,
+         R"({"type":4,"id":"31","data":"平台忙"})"},
+        {"platform away", std::nullopt, 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<qel::testing::PlatformStandIn> platform;
+        std::string apiUrl = "http://127.0.0.1:1";
+        if (c.reply) {
+            platform.emplace(token, key, institution);
+            platform->Queue(*c.reply);
+            apiUrl = platform->Url();
+        }
+        std::ofstream(dir / "message.json")
+            << nlohmann::json{{"code", "MT0001"}, {"apiUrl", apiUrl}, {"key", key}, {"token", token}, {"id", "31"},
+                              {"module", 1}, {"type", 2}, {"animationModelUrl", "http://127.0.0.1:1/content/MT0001"},
+                              {"institutionNo", institution}}
+                   .dump();
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        auto result = RunPlayer("--fixed-step --message " + (dir / "message.json").string() + " --data-dir " + data.string(),
+                                dir / "err.txt");
+        EXPECT_EQ(result.status, c.status) << ReadFile(dir / "err.txt");
+        if (!c.record.empty()) {
+            EXPECT_EQ(result.out, c.record + "\n");
+        } else {
+            const auto record = nlohmann::json::parse(result.out);
+            EXPECT_EQ(record["type"], 4);
+            EXPECT_NE(record["data"].get<std::string>().find("Couldn't connect"), std::string::npos) << result.out;
+        }
+        if (platform) {
+            const auto requests = platform->Requests();
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.front().path, "/training-project/31/record/2");
+            EXPECT_TRUE(requests.front().signatureHeld) << requests.front().problem;
+        }
+        const std::string log = ReadFile(data / "output_log.txt");
+        // The content starts only once the platform has accepted the record.
+        EXPECT_EQ(log.find("LoadCase--------------------MT0001") != std::string::npos, c.status == 0) << log;
     }
 }
 
