@@ -15,7 +15,8 @@ namespace qel {
 struct PlayerOptions {
     std::string url;
     std::string message;
-    std::string branch;
+    // Set, even to an empty text (which shows the branch chooser), it replaces the scene's branch.
+    std::optional<std::string> branch;
     std::optional<PlayMode> playMode;
     std::string packagePath;
     std::filesystem::path dataDir;

@@ -78,8 +78,7 @@ Routine DeliverLaunchMessage(std::string message)
 qel::StartParam::Settings DevelopmentOverrides(const qel::PlayerOptions& o)
 {
     qel::StartParam::Settings settings;
-    if (!o.branch.empty())
-        settings.Branch = o.branch;
+    settings.Branch = o.branch;
     if (o.playMode)
         settings.PlayMode = *o.playMode;
     if (!o.packagePath.empty())

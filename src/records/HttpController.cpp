@@ -157,7 +157,7 @@ bool HttpController::TakeLaunchMessage()
 
 void HttpController::DevelopmentStart()
 {
-    const StartParam* start = StartParam::get_Instance();
+    StartParam* start = StartParam::get_Instance();
     if (!start) {
         Log::Error("HttpController: no launch message and no StartParam on the scene; nothing to start");
         return;
@@ -169,6 +169,9 @@ void HttpController::DevelopmentStart()
     }
     if (start->Branch.empty()) {
         Log::Error("案例名为空！请填上正确的案例");
+        // The chooser is the way on from here.
+        if (start->ChoosePanel)
+            start->ShowChooseBranch(true);
         return;
     }
     SessionHandOff::CallSetModule(start->Mode);
@@ -348,7 +351,7 @@ void HttpController::OnVersionAnswer(const Json& answer)
     const Json data = answer.value("data", Json::object());
     const std::string newVersion = TextMember(data, "newVersion");
     Log::Info("the platform's current version is {}", newVersion);
-    const StartParam* start = StartParam::get_Instance();
+    StartParam* start = StartParam::get_Instance();
     if (!start)
         throw RecordsError("HttpController: no StartParam is loaded, so the player's version is unknown");
     if (start->VersionNumber == newVersion) {

@@ -116,6 +116,19 @@ TEST_F(PlayerRun, CommandLineOverridesTheDevelopmentStart)
     EXPECT_NE(ReadFile(dir / "data" / "output_log.txt").find("NOCASE"), std::string::npos);
 }
 
+// Without a branch the chooser shows; a scripted click on its button starts that branch.
+TEST_F(PlayerRun, AClickOnTheBranchChooserStartsTheSample)
+{
+    std::ofstream(dir / "input.jsonl") << R"({"frame": 5, "action": "click", "path": "ChooseCanvas/ChoosePanel/MT0001"})" << "\n";
+    auto result = RunPlayer("--fixed-step --branch '' --input " + (dir / "input.jsonl").string() + " --data-dir " +
+                                (dir / "data").string(),
+                            dir / "err.txt");
+    EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(result.out, NormalEndLine);
+    const std::string log = ReadFile(dir / "data" / "output_log.txt");
+    EXPECT_LT(log.find("案例名为空！请填上正确的案例"), log.find("LoadCase--------------------MT0001")) << log;
+}
+
 // Neither secret may show in any form, whichever way the session parameters arrive. The
 // platform address refuses connections, so each run ends as a platform error.
 TEST_F(PlayerRun, KeyAndTokenNeverReachTheLogs)
