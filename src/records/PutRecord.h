@@ -1,8 +1,10 @@
 // The record-updating request: when its scene object becomes active it sends the score record
 // (obj, compacted) as a PUT to the filled route. Without a record it raises "OnForceQuit" and
-// sends nothing. An accepted answer switches its object off and runs OnPutEndAction; a refused
-// one goes to the warning canvas through httpWarningAction. Owned by the session controller's
-// scene; main thread.
+// sends nothing. A copy of the record is kept in the data folder from the first sending until an
+// accepted answer. A sending that fails in transport is sent again after 1, 2 and 4 seconds;
+// after the last attempt, and at once for a refusal with a JSON answer, the message goes to the
+// warning canvas through httpWarningAction. An accepted answer removes the copy, switches the
+// object off and runs OnPutEndAction. Owned by the session controller's scene; main thread.
 #pragma once
 
 #include <functional>
@@ -11,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "records/KeptRecord.h"
+#include "records/TransportRetry.h"
 #include "records/Webrequest.h"
 
 namespace qel {
@@ -33,7 +37,20 @@ class PutRecord : public Webrequest {
 
 protected:
     engine::Routine OnRequestFinish(bool isSucc, std::string resStr) override;
+    // The base takes this path only for a transport failure without a JSON answer (message is the
+    // transport's error text): the sending is repeated while attempts are left. Refusals with a
+    // JSON answer go to the warning from OnRequestFinish directly.
     void Refuse(std::optional<std::int64_t> code, const std::string& message) override;
+
+private:
+    // Keeps the copy of the record about to be sent; a copy that cannot be written is logged and
+    // the record is sent all the same.
+    void Keep(const std::string& record);
+    engine::Routine SendAgainAfter(double seconds, std::string body);
+    void ShowRefusal(const std::string& message);
+
+    TransportRetry retry_;
+    std::optional<KeptRecord> kept_;
 };
 
 } // namespace qel

@@ -198,11 +198,10 @@ TEST_F(RequestFlow, SilenceLongerThanTheLimitIsATransportFailureOnTheRefusalPath
 TEST_F(RequestFlow, TransportFailuresWithoutAJsonAnswerCarryTheTransportsText)
 {
     platform.Queue({502, "<html><body>Bad Gateway</body></html>"});
-    auto& put = Make<PutRecord>(platform.Url(), "/record/{id}");
-    put.obj = nlohmann::ordered_json{{"score", 1}};
-    Activate(put);
+    auto& gateway = Make<PostRecord>(platform.Url(), "/r");
+    Activate(gateway);
     PumpUntil([&] { return outcomes.Count() > 0; });
-    EXPECT_EQ(outcomes.warnings, std::vector<std::string>{"HTTP 502"});
+    EXPECT_EQ(outcomes.httpErrors, std::vector<std::string>{"HTTP 502"});
 
     outcomes = {};
     auto& post = Make<PostRecord>("http://127.0.0.1:1", "/r");
