@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/PlayerOptions.h"
+#include "app/ProgressPrinter.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentTypes.h"
 #include "engine/BuiltinAssets.h"
@@ -103,6 +104,8 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
     runtime.Scenes().SetSceneSource(BuiltinSceneSource(o.builtinDir));
     qel::SessionHandOff::ConnectPlayer();
     qel::Init::ContentSource = o.contentDir;
+    qel::ProgressPrinter progress(stderr);
+    qel::Init::OnProgressShown = [&progress](float value) { progress.Show(value); };
     qel::StartParam::Overrides = DevelopmentOverrides(o);
     if (message) {
         runtime.Scenes().LoadSceneNow("ReceiveMessage");

@@ -192,6 +192,8 @@ void Init::ShowProgress(float progress, bool isMainPackage)
         ProgressBar->targetValue = progress;
     if (ProgressBarText != nullptr)
         ProgressBarText->text = PercentLabel(progress);
+    if (OnProgressShown)
+        OnProgressShown(progress);
 }
 
 void Init::OnDownloadProgressUpdateFunction(std::int32_t, std::int32_t, std::int64_t totalDownloadBytes,

@@ -38,6 +38,8 @@ class Init final : public SceneSingleton<Init> {
     // Where a failure that ends the sequence is shown to the learner (the player points it at
     // the warning canvas). Unset: the failure is logged and the player quits with status 1.
     static inline std::function<void(const std::string& message)> ShowFailure;
+    // Told every progress the loading display shows (the player draws it on its terminal).
+    static inline std::function<void(float progress)> OnProgressShown;
     // The content-source folder of the editor simulation (the player's --content-dir).
     static inline std::filesystem::path ContentSource;
 
