@@ -14,10 +14,7 @@ using engine::Routine;
 
 namespace {
 
-constexpr double VersionTimeoutSeconds = 60;
 constexpr double ManifestTimeoutSeconds = 60;
-constexpr int DownloadingMaxNum = 10;
-constexpr int FailedTryAgain = 3;
 
 assets::ResourcePackage& LoadingPackage()
 {
@@ -29,7 +26,7 @@ Routine GetStaticVersion()
     std::string version;
     std::string error;
     try {
-        version = co_await LoadingPackage().RequestPackageVersionAsync(VersionTimeoutSeconds);
+        version = co_await LoadingPackage().RequestPackageVersionAsync(PatchUpdater::VersionTimeoutSeconds);
     } catch (const std::exception& e) {
         error = e.what();
     }
@@ -107,7 +104,7 @@ void FsmCreateDownloader::OnEnter()
 {
     PatchEventDispatcher::SendPatchStepsChangeMsg(EPatchStates::CreateDownloader);
     Log::Info("创建补丁下载器.");
-    PatchUpdater::set_Downloader(LoadingPackage().CreateDownloader(DownloadingMaxNum, FailedTryAgain));
+    PatchUpdater::set_Downloader(LoadingPackage().CreateDownloader(PatchUpdater::DownloadingMaxNum, PatchUpdater::FailedTryAgain));
     const assets::PackageDownloader& downloader = *PatchUpdater::get_Downloader();
     if (downloader.TotalDownloadCount() == 0) {
         --PatchUpdater::TotalUpdatedPackageNum;

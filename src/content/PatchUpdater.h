@@ -40,6 +40,12 @@ public:
     // Where the nodes start their routines; throws when Run has not been given one that lives.
     static engine::Component& RoutineHost();
 
+    // How every package's update asks and downloads (the main package's here, the others' in the
+    // start-up sequence).
+    static constexpr double VersionTimeoutSeconds = 60;
+    static constexpr int DownloadingMaxNum = 10;
+    static constexpr int FailedTryAgain = 3;
+
     static inline std::string DefaultPackageName = "Common";
     static inline std::string LoadingPackageName;
     static inline int UpdatedPackageNum = 0;

@@ -25,10 +25,7 @@ using engine::Task;
 
 namespace {
 
-constexpr double VersionTimeoutSeconds = 60;
 constexpr double ManifestTimeoutSeconds = 20;
-constexpr int DownloadingMaxNum = 10;
-constexpr int FailedTryAgain = 3;
 constexpr double DownloadTimeoutSeconds = 60;
 constexpr double PauseBeforePreloadSeconds = 0.1;
 
@@ -212,7 +209,7 @@ Routine Init::UpdatePackageVersion(std::string packageName, std::function<void()
     std::string version;
     std::string error;
     try {
-        version = co_await AssetProxy::Package(packageName).RequestPackageVersionAsync(VersionTimeoutSeconds);
+        version = co_await AssetProxy::Package(packageName).RequestPackageVersionAsync(PatchUpdater::VersionTimeoutSeconds);
     } catch (const std::exception& e) {
         error = e.what();
     }
@@ -242,7 +239,8 @@ Routine Init::UpdatePackageManifest(std::string packageName, std::string package
 Routine Init::Download(std::string packageName, std::function<void()> callback)
 {
     auto downloader =
-        AssetProxy::Package(packageName).CreateDownloader(DownloadingMaxNum, FailedTryAgain, DownloadTimeoutSeconds);
+        AssetProxy::Package(packageName).CreateDownloader(PatchUpdater::DownloadingMaxNum, PatchUpdater::FailedTryAgain,
+                                                                        DownloadTimeoutSeconds);
     if (downloader->TotalDownloadCount() == 0) {
         --SubPackageNum;
         PatchUpdater::HasDownloadFile = false;

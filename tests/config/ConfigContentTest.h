@@ -70,12 +70,7 @@ protected:
                   LanguageTableBytes({{"title", "标题", "Title"}, {" padded ", "留白", "Padded"}, {"", "空", "Empty"}}));
         WriteText(Source() / "Assets/ResN/Common/Language/second.bytes",
                   LanguageTableBytes({{"title", "另一个", "Another"}, {"start", "开始", "Start"}}));
-        ContentHooks hooks;
-        hooks.routineHost = host;
-        ResourcesManager::WireHooks(hooks);
-        AssetProxy::Configure({Cache(), Builtin(), Source(), ScrambleSettings{}, BuildPlatform::Desktop, hooks, nullptr});
-        auto start = AssetProxy::StartAssetEngine(PlayMode::EditorSimulate, "", "", "");
-        ASSERT_TRUE(PumpResult(runtime, start));
+        StartEditorSimulation();
         auto& managers = engine::GameObject::Create("Managers");
         resources = &managers.AddComponent<ResourcesManager>();
         config = &managers.AddComponent<ConfigManager>();

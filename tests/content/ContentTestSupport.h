@@ -8,6 +8,7 @@
 #include "assets/PackageWriter.h"
 #include "content/AssetProxy.h"
 #include "content/ContentScrambler.h"
+#include "content/ResourcesManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -91,6 +92,18 @@ protected:
         hooks.showLoadingBar = [this] { ++loadingBarShown; };
         hooks.showTips = [this](const std::string& text, float seconds) { tips.emplace_back(text, seconds); };
         AssetProxy::Configure({Cache(), Builtin(), Source(), ScrambleSettings{}, BuildPlatform::Desktop, hooks, nullptr});
+    }
+
+    // The facade over Source() in editor simulation, with the resource manager's index hooks,
+    // started.
+    void StartEditorSimulation()
+    {
+        ContentHooks hooks;
+        hooks.routineHost = host;
+        ResourcesManager::WireHooks(hooks);
+        AssetProxy::Configure({Cache(), Builtin(), Source(), ScrambleSettings{}, BuildPlatform::Desktop, hooks, nullptr});
+        auto start = AssetProxy::StartAssetEngine(PlayMode::EditorSimulate, "", "", "");
+        ASSERT_TRUE(PumpResult(runtime, start));
     }
 
     bool Logged(const std::string& text) const

@@ -127,12 +127,7 @@ protected:
         WriteText(Source() / "Assets/ART/UI/Other.prefab", R"({"name": "Other"})");
         if (canvas)
             WriteText(Source() / "Assets/ART/UI/UIPrefab/CommonPrefab/Canvas.prefab", *canvas);
-        ContentHooks hooks;
-        hooks.routineHost = host;
-        ResourcesManager::WireHooks(hooks);
-        AssetProxy::Configure({Cache(), Builtin(), Source(), ScrambleSettings{}, BuildPlatform::Desktop, hooks, nullptr});
-        auto start = AssetProxy::StartAssetEngine(PlayMode::EditorSimulate, "", "", "");
-        ASSERT_TRUE(PumpResult(runtime, start));
+        StartEditorSimulation();
         auto& managers = GameObject::Create("Managers");
         resources = &managers.AddComponent<ResourcesManager>();
         managers.AddComponent<LanguageManager>();
