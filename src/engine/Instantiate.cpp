@@ -70,8 +70,9 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, const TypeRegi
         throw DestroyedObjectError("cannot copy '" + original.get_name() + "': it has been destroyed");
     Copy copy(registry);
     auto root = copy.Objects(original);
-    copy.Fields();
+    // Named first, so that fields recording where their targets are see the copy's paths.
     root->set_name(original.get_name() + "(Clone)");
+    copy.Fields();
     return root;
 }
 

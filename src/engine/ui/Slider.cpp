@@ -9,22 +9,26 @@
 
 namespace qel::engine {
 
-void Slider::Set(float value, bool notify)
+float Slider::Fit(float value) const
 {
     const float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
-    float clamped = std::clamp(value, low, high);
-    if (wholeNumbers)
-        clamped = std::round(clamped);
-    if (clamped == value_)
+    const float clamped = std::clamp(value, low, high);
+    return wholeNumbers ? std::round(clamped) : clamped;
+}
+
+void Slider::Set(float value, bool notify)
+{
+    const float fitted = Fit(value);
+    if (fitted == get_value())
         return;
-    value_ = clamped;
+    m_Value = fitted;
     if (notify)
-        onValueChanged.Invoke(value_);
+        onValueChanged.Invoke(fitted);
 }
 
 float Slider::get_normalizedValue() const
 {
-    return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue);
+    return maxValue == minValue ? 0 : (get_value() - minValue) / (maxValue - minValue);
 }
 
 void Slider::set_normalizedValue(float value)

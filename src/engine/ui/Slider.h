@@ -1,7 +1,8 @@
 // A control for a value between minValue and maxValue (0 and 1 unless set). Setting the value
 // clamps it (and rounds it with wholeNumbers) and notifies onValueChanged only when it really
 // changes. Pressing or dragging the pointer on it sets the value from the pointer's place along
-// its rect in its direction. Main thread.
+// its rect in its direction. The value is the field m_Value, which content sets without
+// notifying anyone; it is read clamped (and rounded) like a value that is set. Main thread.
 #pragma once
 
 #include "engine/ui/Selectable.h"
@@ -15,8 +16,8 @@ public:
     BOOST_DESCRIBE_NESTED_ENUM(Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
     QEL_CLASS(Slider, (Selectable),
-              (onValueChanged, minValue, maxValue, wholeNumbers, direction, get_value, set_value, SetValueWithoutNotify,
-               get_normalizedValue, set_normalizedValue),
+              (onValueChanged, minValue, maxValue, wholeNumbers, direction, m_Value, get_value, set_value,
+               SetValueWithoutNotify, get_normalizedValue, set_normalizedValue),
               (), ())
 
     UiEvent<float> onValueChanged;
@@ -24,8 +25,9 @@ public:
     float maxValue = 1;
     bool wholeNumbers = false;
     Direction direction = Direction::LeftToRight;
+    float m_Value = 0;
 
-    float get_value() const { return value_; }
+    float get_value() const { return Fit(m_Value); }
     void set_value(float value) { Set(value, true); }
     void SetValueWithoutNotify(float value) { Set(value, false); }
     // The value as 0..1 between minValue and maxValue.
@@ -37,10 +39,10 @@ public:
     void OnInitializePotentialDrag(PointerEventData& eventData) override { eventData.useDragThreshold = false; }
 
 private:
+    // The value clamped to the range, and rounded with wholeNumbers.
+    float Fit(float value) const;
     void Set(float value, bool notify);
     void SetFromPointer(const PointerEventData& eventData);
-
-    float value_ = 0;
 };
 
 } // namespace qel::engine

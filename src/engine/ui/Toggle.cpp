@@ -26,12 +26,12 @@ std::vector<Toggle*> OthersOn(const Toggle& toggle, const ToggleGroup& group)
 
 void Toggle::set_isOn(bool value)
 {
-    if (value == isOn_)
+    if (value == m_IsOn)
         return;
     ToggleGroup* inGroup = group.Get();
     if (!value && inGroup && !inGroup->allowSwitchOff && OthersOn(*this, *inGroup).empty())
         return;
-    isOn_ = value;
+    m_IsOn = value;
     if (value && inGroup)
         for (Toggle* other : OthersOn(*this, *inGroup))
             other->set_isOn(false);
@@ -41,7 +41,7 @@ void Toggle::set_isOn(bool value)
 void Toggle::OnPointerClick(PointerEventData& eventData)
 {
     if (eventData.button == PointerEventData::InputButton::Left && IsInteractable())
-        set_isOn(!isOn_);
+        set_isOn(!m_IsOn);
 }
 
 } // namespace qel::engine
