@@ -12,7 +12,9 @@
 
 #include "app/PlayerOptions.h"
 #include "app/ProgressPrinter.h"
+#include "config/ConfigExports.h"
 #include "config/ConfigTypes.h"
+#include "content/ContentExports.h"
 #include "content/ContentTypes.h"
 #include "engine/BuiltinAssets.h"
 #include "engine/EngineTypes.h"
@@ -34,6 +36,7 @@
 #include "records/RecordsTypes.h"
 #include "records/SessionHandOff.h"
 #include "script/ScriptTypes.h"
+#include "ui/WidgetExports.h"
 #include "ui/WidgetTypes.h"
 
 using namespace qel::engine;
@@ -51,6 +54,14 @@ void RegisterTypes(TypeRegistry& types)
     qel::RegisterLaunchTypes(types);
     qel::RegisterWidgetTypes(types);
     qel::RegisterRecordsTypes(types);
+}
+
+// What the content's scripts reach of the player, read when the script host makes its environment.
+void ListScriptVisibleClasses()
+{
+    qel::ListWidgetClasses();
+    qel::ListContentClasses();
+    qel::ListConfigClasses();
 }
 
 // The launch message of --message: the file's text, or standard input for "-".
@@ -98,6 +109,7 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
     });
     auto& types = TypeRegistry::Default();
     RegisterTypes(types);
+    ListScriptVisibleClasses();
     Screen::SetSize(o.screenWidth, o.screenHeight);
     if (!o.inputFile.empty())
         Input::Install(runtime, InputScript::Load(o.inputFile));

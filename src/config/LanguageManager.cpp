@@ -47,8 +47,14 @@ std::string_view Trimmed(std::string_view text)
 
 } // namespace
 
+LanguageManager::LanguageManager()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 void LanguageManager::Awake()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, Awake);
     Ins = this;
     ResourcesManager::SetLanguageConfigLoader([](std::string location, std::string package) -> engine::Task<void> {
         if (Ins == nullptr)
@@ -59,6 +65,7 @@ void LanguageManager::Awake()
 
 void LanguageManager::set_Language(int value)
 {
+    QEL_HOTFIX(set_Language, value);
     if (value != Chinese && value != English) {
         Log::Warning("LanguageManager: language {} is neither 0 (Chinese) nor 1 (English); it stays {}", value, m_Language);
         return;
@@ -100,6 +107,7 @@ const LanguageManager::Texts* LanguageManager::Find(std::string_view key) const
 
 std::string LanguageManager::Translate(std::string_view key) const
 {
+    QEL_HOTFIX(Translate, key);
     if (const Texts* texts = Find(key))
         return (*texts)[static_cast<std::size_t>(m_Language)];
     if (!key.empty())
@@ -109,12 +117,14 @@ std::string LanguageManager::Translate(std::string_view key) const
 
 void LanguageManager::RegistrerTranslate(TextTranslate& translate)
 {
+    QEL_HOTFIX(RegistrerTranslate, translate);
     if (std::ranges::find(m_TextTranslatesList, &translate, &engine::Ref<TextTranslate>::Get) == m_TextTranslatesList.end())
         m_TextTranslatesList.emplace_back(&translate);
 }
 
 void LanguageManager::UnregisterTranslate(TextTranslate& translate)
 {
+    QEL_HOTFIX(UnregisterTranslate, translate);
     auto found = std::ranges::find(m_TextTranslatesList, &translate, &engine::Ref<TextTranslate>::Get);
     if (found != m_TextTranslatesList.end())
         m_TextTranslatesList.erase(found);
@@ -122,6 +132,7 @@ void LanguageManager::UnregisterTranslate(TextTranslate& translate)
 
 void LanguageManager::OnChange()
 {
+    QEL_HOTFIX(OnChange);
     if (_isChanging)
         return;
     _isChanging = true;

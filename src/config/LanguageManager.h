@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
+#include "lua/HotfixSlot.h"
 
 namespace qel {
 
@@ -22,9 +23,10 @@ class TextTranslate;
 
 class LanguageManager final : public engine::Component {
     QEL_CLASS(LanguageManager, (engine::Component),
-              (languageConfigList, get_Language, set_Language, Init, AddLanguageConfig, Translate, RegistrerTranslate,
-               UnregisterTranslate, OnChange),
+              (Chinese, English, languageConfigList, get_Ins, Awake, get_Language, set_Language, Init, AddLanguageConfig,
+               Translate, RegistrerTranslate, UnregisterTranslate, OnChange),
               (), ())
+    QEL_HOTFIX_CLASS(LanguageManager, void())
 
     static constexpr int Chinese = 0;
     static constexpr int English = 1;
@@ -33,17 +35,31 @@ class LanguageManager final : public engine::Component {
 
     static inline engine::Ref<LanguageManager> Ins;
 
+    LanguageManager();
+
+    // Ins as scripts read it: native.LanguageManager.Ins.
+    static LanguageManager* get_Ins()
+    {
+        QEL_HOTFIX_STATIC(get_Ins);
+        return Ins.Get();
+    }
+
     // Kept for scripts; the player does not read it.
     std::vector<std::string> languageConfigList;
 
     void Awake() override;
 
-    int get_Language() const { return m_Language; }
+    int get_Language() const
+    {
+        QEL_HOTFIX(get_Language);
+        return m_Language;
+    }
     // 0 (Chinese) or 1 (English) switches and refreshes; any other value is refused with a
     // warning and the language stays.
     void set_Language(int value);
 
-    void Init() {}
+    // Nothing to start: the tables arrive through AddLanguageConfig as packages come up.
+    void Init() { QEL_HOTFIX(Init); }
     engine::Task<void> AddLanguageConfig(std::string item, std::string package);
     // Empty and already known keys are logged and skipped; the first table's texts stay.
     void InitLanguageNew(const LanguageTable& tb, const std::string& package);

@@ -7,8 +7,14 @@
 
 namespace qel {
 
+TextTranslate::TextTranslate()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 void TextTranslate::Start()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, Start);
     if (LanguageManager::Ins == nullptr)
         throw std::logic_error("TextTranslate on '" + get_gameObject().GetPath() + "': no LanguageManager is running");
     LanguageManager::Ins->RegistrerTranslate(*this);
@@ -19,12 +25,14 @@ void TextTranslate::Start()
 
 void TextTranslate::OnDestroy()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, OnDestroy);
     if (LanguageManager::Ins != nullptr)
         LanguageManager::Ins->UnregisterTranslate(*this);
 }
 
 void TextTranslate::OnChange()
 {
+    QEL_HOTFIX(OnChange);
     if (_text != nullptr)
         _text->text = LanguageManager::Ins->Translate(Key);
 }

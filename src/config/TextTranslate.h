@@ -7,11 +7,15 @@
 
 #include "engine/Component.h"
 #include "engine/ui/Text.h"
+#include "lua/HotfixSlot.h"
 
 namespace qel {
 
 class TextTranslate : public engine::Component {
-    QEL_CLASS(TextTranslate, (engine::Component), (Key, _text, OnChange), (), ())
+    QEL_CLASS(TextTranslate, (engine::Component), (Key, _text, Start, OnDestroy, OnChange), (), ())
+    QEL_HOTFIX_CLASS(TextTranslate, void())
+
+    TextTranslate();
 
     std::string Key;
     // The element to fill; when none is set, the Text on the same object.

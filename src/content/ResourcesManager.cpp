@@ -30,14 +30,21 @@ std::optional<std::string> ReadMainPackageFile(std::string_view folder, const st
 
 } // namespace
 
+ResourcesManager::ResourcesManager()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 void ResourcesManager::Awake()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, Awake);
     Ins = this;
     _isInit = false;
 }
 
 std::string ResourcesManager::ShortName(std::string_view location)
 {
+    QEL_HOTFIX_STATIC(ShortName, location);
     const std::size_t slash = location.rfind('/');
     const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
     const std::size_t dot = location.rfind('.');
@@ -77,12 +84,14 @@ Task<void> ResourcesManager::CollectPath(std::string package)
 
 std::optional<std::string> ResourcesManager::GetPath(std::string_view abName) const
 {
+    QEL_HOTFIX(GetPath, abName);
     auto found = _dicAssetPath.find(abName);
     return found == _dicAssetPath.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::optional<std::string> ResourcesManager::getPackage(std::string_view name) const
 {
+    QEL_HOTFIX(getPackage, name);
     auto found = _dicAssetPackage.find(name);
     return found == _dicAssetPackage.end() ? std::nullopt : std::optional(found->second);
 }
@@ -107,14 +116,16 @@ Task<void> ResourcesManager::LoadConfig(std::string package)
     }
 }
 
-std::optional<std::string> ResourcesManager::GetBinary(const std::string& name, bool)
+std::optional<std::string> ResourcesManager::GetBinary(const std::string& name, bool isRemove)
 {
+    QEL_HOTFIX(GetBinary, name, isRemove);
     Log::Error("!!!!!!!!!!不能走这里");
     return ReadMainPackageFile(BinaryFolder, name);
 }
 
-std::optional<std::string> ResourcesManager::GetConfigBinary(const std::string& name, bool)
+std::optional<std::string> ResourcesManager::GetConfigBinary(const std::string& name, bool isRemove)
 {
+    QEL_HOTFIX(GetConfigBinary, name, isRemove);
     return ReadMainPackageFile(ConfigFolder, name);
 }
 
@@ -131,6 +142,7 @@ void ResourcesManager::TrackObject(const engine::Object& object, std::shared_ptr
 
 void ResourcesManager::GiveBackAsset(engine::Object* t)
 {
+    QEL_HOTFIX(GiveBackAsset, t);
     if (!t)
         return;
     if (auto counter = _objectAndCounterDic.find(t->GetInstanceID()); counter != _objectAndCounterDic.end())
@@ -141,6 +153,7 @@ void ResourcesManager::GiveBackAsset(engine::Object* t)
 
 void ResourcesManager::LoadHotPanel()
 {
+    QEL_HOTFIX(LoadHotPanel);
     auto original = std::dynamic_pointer_cast<engine::Template>(Builtin().Load(HotPanelLocation, engine::Template::TypeName));
     if (!original)
         throw std::runtime_error("ResourcesManager::LoadHotPanel: the built-in folder has no " +
@@ -152,6 +165,7 @@ void ResourcesManager::LoadHotPanel()
 
 void ResourcesManager::UnloadHotPanel()
 {
+    QEL_HOTFIX(UnloadHotPanel);
     Log::Info("UnloadHotPanel:2414");
     if (_hotPanel == nullptr)
         return;
@@ -162,6 +176,7 @@ void ResourcesManager::UnloadHotPanel()
 
 void ResourcesManager::DestroyOnRelease(engine::GameObject& object)
 {
+    QEL_HOTFIX_STATIC(DestroyOnRelease, object);
     s_destroyOnRelease.emplace_back(&object);
 }
 

@@ -20,16 +20,19 @@
 #include "engine/GameObject.h"
 #include "engine/Task.h"
 #include "engine/Template.h"
+#include "lua/HotfixSlot.h"
 
 namespace qel {
 
 class ResourcesManager final : public engine::Component {
     QEL_CLASS(ResourcesManager, (engine::Component),
-              (IsUnloadAssets, StanardShader, ShowLog, HotState, DownLoadCount, CurrDownLoadCount, DownLoadSize,
-               CurrDownLoadSize, UnfoldCount, CurrUnfoldCount, CurrLaodFile, DownloadDelay, DownloadSpeed, get_IsInit,
-               get_IsInitBinary, CollectPath, GetPath, getPackage, SetPreloadPanel, LoadConfig, GetBinary,
-               GetConfigBinary, GiveBackAsset, LoadHotPanel, UnloadHotPanel, Release),
+              (PreLoadPanel, BranchName, HotRenewalUrl, IsUnloadAssets, StanardShader, ShowLog, HotState, DownLoadCount,
+               CurrDownLoadCount, DownLoadSize, CurrDownLoadSize, UnfoldCount, CurrUnfoldCount, CurrLaodFile, DownloadDelay,
+               DownloadSpeed, get_Ins, Awake, get_IsInit, get_IsInitBinary, MarkConfigReady, CollectPath, GetPath, getPackage,
+               SetPreloadPanel, LoadConfig, GetBinary, GetConfigBinary, GiveBackAsset, LoadHotPanel, UnloadHotPanel, Release,
+               DestroyOnRelease, ShortName),
               (), ())
+    QEL_HOTFIX_CLASS(ResourcesManager, void())
 
     // Loads one language table (location, package) into the localisation; set by the
     // localisation manager while it runs.
@@ -39,6 +42,15 @@ class ResourcesManager final : public engine::Component {
 
     static inline engine::Ref<ResourcesManager> Ins;
     static inline std::string PreLoadPanel;
+
+    ResourcesManager();
+
+    // Ins as scripts read it: native.ResourcesManager.Ins.
+    static ResourcesManager* get_Ins()
+    {
+        QEL_HOTFIX_STATIC(get_Ins);
+        return Ins.Get();
+    }
 
     std::optional<std::string> BranchName;
     std::optional<std::string> HotRenewalUrl;
@@ -64,17 +76,33 @@ class ResourcesManager final : public engine::Component {
     void Awake() override;
 
     // True once the main package is collected: its index and language tables are ready.
-    bool get_IsInitBinary() const { return _isInitBinary; }
+    bool get_IsInitBinary() const
+    {
+        QEL_HOTFIX(get_IsInitBinary);
+        return _isInitBinary;
+    }
     // True once the configuration tables are read as well (MarkConfigReady).
-    bool get_IsInit() const { return _isInit; }
+    bool get_IsInit() const
+    {
+        QEL_HOTFIX(get_IsInit);
+        return _isInit;
+    }
     // Called by the configuration manager when the preload list is read.
-    void MarkConfigReady() { _isInit = true; }
+    void MarkConfigReady()
+    {
+        QEL_HOTFIX(MarkConfigReady);
+        _isInit = true;
+    }
 
     engine::Task<void> CollectPath(std::string package);
     // None for a short name that was never indexed.
     std::optional<std::string> GetPath(std::string_view abName) const;
     std::optional<std::string> getPackage(std::string_view name) const;
-    void SetPreloadPanel(std::string name) { PreLoadPanel = std::move(name); }
+    void SetPreloadPanel(std::string name)
+    {
+        QEL_HOTFIX(SetPreloadPanel, name);
+        PreLoadPanel = std::move(name);
+    }
     engine::Task<void> LoadConfig(std::string package);
     std::optional<std::string> GetBinary(const std::string& name, bool isRemove);
     std::optional<std::string> GetConfigBinary(const std::string& name, bool isRemove);

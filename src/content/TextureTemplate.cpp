@@ -15,6 +15,11 @@ std::shared_ptr<T> FirstNamed(const std::vector<std::shared_ptr<T>>& list, std::
 
 } // namespace
 
+TextureTemplate::TextureTemplate()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 std::shared_ptr<engine::Sprite> TextureTemplate::GetSprite(std::string_view name) const
 {
     return FirstNamed(SpriteList, name);

@@ -9,11 +9,15 @@
 #include "engine/Component.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
+#include "lua/HotfixSlot.h"
 
 namespace qel {
 
 class TextureTemplate final : public engine::Component {
     QEL_CLASS(TextureTemplate, (engine::Component), (SpriteList, TextureList, GetSprite, GetTexture), (), ())
+    QEL_HOTFIX_CLASS(TextureTemplate, void())
+
+    TextureTemplate();
 
     std::vector<std::shared_ptr<engine::Sprite>> SpriteList;
     std::vector<std::shared_ptr<engine::Texture2D>> TextureList;

@@ -9,6 +9,7 @@
 #include <boost/describe.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include "lua/Carried.h"
 #include "lua/ClassMembers.h"
 #include "lua/LuaGuard.h"
 #include "lua/LuaStack.h"
@@ -102,7 +103,7 @@ inline bool HasPrefix(const char* name, std::string_view prefix)
     return std::string_view(name).starts_with(prefix);
 }
 
-// Adds the members of C described with access mods to group.
+// Adds the members of C described with access mods to group, those the binding can carry.
 template <class C, unsigned Access>
 void CollectMembers(MemberGroup& group)
 {
@@ -110,35 +111,43 @@ void CollectMembers(MemberGroup& group)
     const char* owner = C::TypeName.data();
     boost::mp11::mp_for_each<bd::describe_members<C, Access | bd::mod_function>>([&](auto d) {
         using D = decltype(d);
-        using Traits = FunctionTraits<std::remove_cv_t<decltype(D::pointer)>>;
-        lua_CFunction call = &Guarded<&Traits::template Call<C, D>>;
-        group.MethodSet(group.methods, owner, D::name).candidates.push_back({call, &Traits::Matches});
-        if (HasPrefix(D::name, "get_") && Traits::Arity == 0)
-            group.getters.push_back({D::name + 4, call});
-        if (HasPrefix(D::name, "set_") && Traits::Arity == 1)
-            group.setters.push_back({D::name + 4, call});
+        if constexpr (Carried<D>) {
+            using Traits = FunctionTraits<std::remove_cv_t<decltype(D::pointer)>>;
+            lua_CFunction call = &Guarded<&Traits::template Call<C, D>>;
+            group.MethodSet(group.methods, owner, D::name).candidates.push_back({call, &Traits::Matches});
+            if (HasPrefix(D::name, "get_") && Traits::Arity == 0)
+                group.getters.push_back({D::name + 4, call});
+            if (HasPrefix(D::name, "set_") && Traits::Arity == 1)
+                group.setters.push_back({D::name + 4, call});
+        }
     });
     boost::mp11::mp_for_each<bd::describe_members<C, Access | bd::mod_static | bd::mod_function>>([&](auto d) {
         using D = decltype(d);
-        using Traits = FunctionTraits<std::remove_cv_t<decltype(D::pointer)>>;
-        lua_CFunction call = &Guarded<&Traits::template Call<C, D>>;
-        group.MethodSet(group.statics, owner, D::name).candidates.push_back({call, &Traits::Matches});
-        if (HasPrefix(D::name, "get_") && Traits::Arity == 0)
-            group.staticGetters.push_back({D::name + 4, call});
-        if (HasPrefix(D::name, "set_") && Traits::Arity == 1)
-            group.staticSetters.push_back({D::name + 4, call});
+        if constexpr (Carried<D>) {
+            using Traits = FunctionTraits<std::remove_cv_t<decltype(D::pointer)>>;
+            lua_CFunction call = &Guarded<&Traits::template Call<C, D>>;
+            group.MethodSet(group.statics, owner, D::name).candidates.push_back({call, &Traits::Matches});
+            if (HasPrefix(D::name, "get_") && Traits::Arity == 0)
+                group.staticGetters.push_back({D::name + 4, call});
+            if (HasPrefix(D::name, "set_") && Traits::Arity == 1)
+                group.staticSetters.push_back({D::name + 4, call});
+        }
     });
     boost::mp11::mp_for_each<bd::describe_members<C, Access>>([&](auto d) {
-        using F = Field<C, decltype(d)>;
-        group.getters.push_back({decltype(d)::name, &Guarded<&F::Get>});
-        if constexpr (F::Writable)
-            group.setters.push_back({decltype(d)::name, &Guarded<&F::Set>});
+        if constexpr (Carried<decltype(d)>) {
+            using F = Field<C, decltype(d)>;
+            group.getters.push_back({decltype(d)::name, &Guarded<&F::Get>});
+            if constexpr (F::Writable)
+                group.setters.push_back({decltype(d)::name, &Guarded<&F::Set>});
+        }
     });
     boost::mp11::mp_for_each<bd::describe_members<C, Access | bd::mod_static>>([&](auto d) {
-        using F = StaticField<C, decltype(d)>;
-        group.staticGetters.push_back({decltype(d)::name, &Guarded<&F::Get>});
-        if constexpr (F::Writable)
-            group.staticSetters.push_back({decltype(d)::name, &Guarded<&F::Set>});
+        if constexpr (Carried<decltype(d)>) {
+            using F = StaticField<C, decltype(d)>;
+            group.staticGetters.push_back({decltype(d)::name, &Guarded<&F::Get>});
+            if constexpr (F::Writable)
+                group.staticSetters.push_back({decltype(d)::name, &Guarded<&F::Set>});
+        }
     });
 }
 

@@ -64,16 +64,24 @@ struct CtorTrampolineOf<C, void(A...)> {
     using Type = void (*)(const Patch&, C*, A...);
 };
 
+// Hands the arguments on as the trampoline's parameters. By-value ones are moved: the native body
+// does not run after a dispatch, and move-only values (a script function) can then pass.
+template <class R, class... P, class... Args>
+R CallTrampoline(R (*trampoline)(const Patch&, P...), const Patch& patch, Args&... args)
+{
+    return trampoline(patch, static_cast<P&&>(args)...);
+}
+
 template <auto Method, class... Args>
 decltype(auto) Dispatch(const Patch& patch, Args&&... args)
 {
-    return reinterpret_cast<typename TrampolineOf<decltype(Method)>::Type>(patch.call)(patch, args...);
+    return CallTrampoline(reinterpret_cast<typename TrampolineOf<decltype(Method)>::Type>(patch.call), patch, args...);
 }
 
 template <class C, class Signature, class... Args>
 void DispatchCtor(const Patch& patch, Args&&... args)
 {
-    reinterpret_cast<typename CtorTrampolineOf<C, Signature>::Type>(patch.call)(patch, args...);
+    CallTrampoline(reinterpret_cast<typename CtorTrampolineOf<C, Signature>::Type>(patch.call), patch, args...);
 }
 
 // Takes a base-call request back: the slot holds what it held before the request.

@@ -12,6 +12,7 @@
 #include <boost/mp11/algorithm.hpp>
 #include <fmt/format.h>
 
+#include "lua/Carried.h"
 #include "lua/HotfixSlot.h"
 #include "lua/LuaStack.h"
 
@@ -95,38 +96,41 @@ template <class P>
 struct Trampoline;
 template <class R, class C, class... A>
 struct Trampoline<R (C::*)(A...)> {
-    static R Call(const hotfix::Patch& patch, C* self, A... args) { return PatchCall<R, A...>::Run(patch, args..., self); }
+    static R Call(const hotfix::Patch& patch, C* self, A... args) { return PatchCall<R, A...>::Run(patch, static_cast<A&&>(args)..., self); }
 };
 template <class R, class C, class... A>
 struct Trampoline<R (C::*)(A...) const> {
-    static R Call(const hotfix::Patch& patch, const C* self, A... args) { return PatchCall<R, A...>::Run(patch, args..., self); }
+    static R Call(const hotfix::Patch& patch, const C* self, A... args) { return PatchCall<R, A...>::Run(patch, static_cast<A&&>(args)..., self); }
 };
 template <class R, class... A>
 struct Trampoline<R (*)(A...)> {
-    static R Call(const hotfix::Patch& patch, A... args) { return PatchCall<R, A...>::Run(patch, args...); }
+    static R Call(const hotfix::Patch& patch, A... args) { return PatchCall<R, A...>::Run(patch, static_cast<A&&>(args)...); }
 };
 
 template <class C, class Signature>
 struct CtorTrampoline;
 template <class C, class... A>
 struct CtorTrampoline<C, void(A...)> {
-    static void Call(const hotfix::Patch& patch, C* self, A... args) { PatchCall<void, A...>::Run(patch, args..., self); }
+    static void Call(const hotfix::Patch& patch, C* self, A... args) { PatchCall<void, A...>::Run(patch, static_cast<A&&>(args)..., self); }
 };
 
+// The slots of the described methods the binding can carry, numbered per name from 0.
 template <class C, unsigned Mods>
 void CollectSlots(std::vector<SlotEntry>& slots, std::vector<std::pair<std::string, int>>& counts)
 {
     boost::mp11::mp_for_each<boost::describe::describe_members<C, Mods>>([&](auto d) {
         using D = decltype(d);
-        int n = 0;
-        auto it = std::find_if(counts.begin(), counts.end(), [](const auto& c) { return c.first == D::name; });
-        if (it == counts.end())
-            counts.emplace_back(D::name, 1);
-        else
-            n = it->second++;
-        using P = std::remove_cv_t<decltype(D::pointer)>;
-        slots.push_back({fmt::format("__Hotfix{}_{}", n, D::name), &hotfix::slotOf<D::pointer>,
-                         reinterpret_cast<void (*)()>(&Trampoline<P>::Call)});
+        if constexpr (Carried<D>) {
+            int n = 0;
+            auto it = std::find_if(counts.begin(), counts.end(), [](const auto& c) { return c.first == D::name; });
+            if (it == counts.end())
+                counts.emplace_back(D::name, 1);
+            else
+                n = it->second++;
+            using P = std::remove_cv_t<decltype(D::pointer)>;
+            slots.push_back({fmt::format("__Hotfix{}_{}", n, D::name), &hotfix::slotOf<D::pointer>,
+                             reinterpret_cast<void (*)()>(&Trampoline<P>::Call)});
+        }
     });
 }
 

@@ -46,21 +46,27 @@ EventRegistries& Registry()
 
 void EventManager::RegisterEvent(std::string_view name, lua::LuaFunction handler)
 {
+    QEL_HOTFIX_AT((static_cast<void (*)(std::string_view, lua::LuaFunction)>(&EventManager::RegisterEvent)), name, handler);
     RegisterEvent(name, ScriptHandler(std::move(handler)));
 }
 
 void EventManager::UnRegisterEvent(std::string_view name, lua::LuaFunction handler)
 {
+    QEL_HOTFIX_AT((static_cast<void (*)(std::string_view, lua::LuaFunction)>(&EventManager::UnRegisterEvent)), name, handler);
     UnRegisterEvent(name, ScriptHandler(std::move(handler)));
 }
 
 void EventManager::RegisterEvent(engine::GameObject& object, std::string_view name, lua::LuaFunction handler)
 {
+    QEL_HOTFIX_AT((static_cast<void (*)(engine::GameObject&, std::string_view, lua::LuaFunction)>(&EventManager::RegisterEvent)),
+                  object, name, handler);
     RegisterEvent(object, name, ScriptHandler(std::move(handler)));
 }
 
 void EventManager::UnRegisterEvent(engine::GameObject& object, std::string_view name, lua::LuaFunction handler)
 {
+    QEL_HOTFIX_AT((static_cast<void (*)(engine::GameObject&, std::string_view, lua::LuaFunction)>(&EventManager::UnRegisterEvent)),
+                  object, name, handler);
     UnRegisterEvent(object, name, ScriptHandler(std::move(handler)));
 }
 

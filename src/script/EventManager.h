@@ -11,7 +11,8 @@
 // raiser; the bus catches and logs nothing.
 //
 // Scripts see the argument-free forms only (native.EventManager.RegisterEvent(name, fn) and so
-// on): a script function is the handler, and the same function names the same handler.
+// on): a script function is the handler, and the same function names the same handler. Those
+// forms, and the argument-free raises, carry hot-patch slots.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,7 @@
 
 #include "engine/Describe.h"
 #include "engine/GameObject.h"
+#include "lua/HotfixSlot.h"
 #include "script/EventHandler.h"
 
 namespace qel {
@@ -38,6 +40,7 @@ class EventManager {
                (void(engine::GameObject&, std::string_view, lua::LuaFunction))UnRegisterEvent,
                (void(engine::GameObject&, std::string_view))ExecuteEvent),
               (), ())
+    QEL_HOTFIX_CLASS(EventManager)
 
     EventManager() = delete;
 
@@ -116,6 +119,9 @@ private:
 template <class... A>
 void EventManager::ExecuteEvent(std::string_view name, const A&... args)
 {
+    if constexpr (sizeof...(A) == 0) {
+        QEL_HOTFIX_AT((static_cast<void (*)(std::string_view)>(&EventManager::ExecuteEvent)), name);
+    }
     static_assert(sizeof...(A) <= 3, "events carry zero to three arguments");
     using Shape = detail::Callable<EventArg<A>...>;
     HandlerList* list = FindNamed(name);
@@ -134,6 +140,9 @@ void EventManager::ExecuteEvent(std::string_view name, const A&... args)
 template <class... A>
 void EventManager::ExecuteEvent(engine::GameObject& object, std::string_view name, const A&... args)
 {
+    if constexpr (sizeof...(A) == 0) {
+        QEL_HOTFIX_AT((static_cast<void (*)(engine::GameObject&, std::string_view)>(&EventManager::ExecuteEvent)), object, name);
+    }
     static_assert(sizeof...(A) <= 3, "events carry zero to three arguments");
     using Shape = detail::Callable<EventArg<A>...>;
     const std::shared_ptr<HandlerList> list = FindOnObject(object, name);

@@ -4,8 +4,14 @@
 
 namespace qel {
 
+ShareObject::ShareObject()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 void ShareObject::Awake()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, Awake);
     for (const auto& object : Objects)
         if (object)
             sharedNames_.push_back(object->get_name());
@@ -15,6 +21,7 @@ void ShareObject::Awake()
 
 void ShareObject::OnDestroy()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, OnDestroy);
     for (const auto& name : sharedNames_)
         EventManager::UnRegisterEvent(name, Handler(*this, &ShareObject::OnEvent));
     sharedNames_.clear();
@@ -22,6 +29,7 @@ void ShareObject::OnDestroy()
 
 void ShareObject::OnEvent(const std::string& name, const SharedObjectCallback& callback)
 {
+    QEL_HOTFIX(OnEvent, name, callback);
     for (const auto& object : Objects) {
         if (!object || object->get_name() != name)
             continue;
@@ -33,6 +41,7 @@ void ShareObject::OnEvent(const std::string& name, const SharedObjectCallback& c
 
 void ShareObject::Request(std::string_view name, SharedObjectCallback callback)
 {
+    QEL_HOTFIX_STATIC(Request, name, callback);
     EventManager::ExecuteEvent(name, std::string(name), callback);
 }
 

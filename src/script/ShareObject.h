@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "lua/HotfixSlot.h"
 
 namespace qel {
 
@@ -17,7 +18,10 @@ namespace qel {
 using SharedObjectCallback = std::function<void(engine::GameObject&)>;
 
 class ShareObject : public engine::Component {
-    QEL_CLASS(ShareObject, (engine::Component), (Objects), (), ())
+    QEL_CLASS(ShareObject, (engine::Component), (Objects, Awake, OnDestroy, OnEvent, Request), (), ())
+    QEL_HOTFIX_CLASS(ShareObject, void())
+
+    ShareObject();
 
     // The shared objects; entries may be empty.
     std::vector<engine::Ref<engine::GameObject>> Objects;

@@ -16,8 +16,14 @@ constexpr float DegreesToRadians = 0.017453292f;
 
 } // namespace
 
+Annulus::Annulus()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 float Annulus::OriginRadian(OriginType origin)
 {
+    QEL_HOTFIX_STATIC(OriginRadian, origin);
     switch (origin) {
     case OriginType::Bottom:
         return 4.712389f;
@@ -33,11 +39,13 @@ float Annulus::OriginRadian(OriginType origin)
 
 Vector2 Annulus::PointAt(float radians, float radius)
 {
+    QEL_HOTFIX_STATIC(PointAt, radians, radius);
     return {-std::cos(radians) * radius, std::sin(radians) * radius};
 }
 
 void Annulus::set_fillAmount(float value)
 {
+    QEL_HOTFIX(set_fillAmount, value);
     m_fillAmount = value;
     SetVerticesDirty();
 }
@@ -52,6 +60,7 @@ void Annulus::set_image(std::shared_ptr<engine::Sprite> value)
 
 void Annulus::set_originType(OriginType value)
 {
+    QEL_HOTFIX(set_originType, value);
     if (value == m_originType)
         return;
     m_originType = value;
@@ -61,6 +70,7 @@ void Annulus::set_originType(OriginType value)
 
 void Annulus::set_isClockwise(bool value)
 {
+    QEL_HOTFIX(set_isClockwise, value);
     if (value == m_isClockwise)
         return;
     m_isClockwise = value;
@@ -74,6 +84,7 @@ std::shared_ptr<engine::Texture2D> Annulus::get_mainTexture() const
 
 void Annulus::Awake()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Graphic, Awake);
     Graphic::Awake();
     if (m_originRadian == -1)
         m_originRadian = OriginRadian(m_originType);

@@ -9,6 +9,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
+#include "lua/HotfixSlot.h"
 
 namespace qel {
 
@@ -22,8 +23,11 @@ public:
     QEL_CLASS(Annulus, (engine::Graphic),
               (m_image, shapeType, innerRadius, outerRadius, m_fillAmount, segments, m_originType, m_isClockwise,
                m_originRadian, get_fillAmount, set_fillAmount, get_image, set_image, get_originType, set_originType,
-               get_isClockwise, set_isClockwise),
+               get_isClockwise, set_isClockwise, OriginRadian, PointAt, Awake),
               (), ())
+    QEL_HOTFIX_CLASS(Annulus, void())
+
+    Annulus();
 
     // The start angle of an origin, in radians: angle 0 lies on the left, a quarter turn at the top.
     static float OriginRadian(OriginType origin);
@@ -43,13 +47,25 @@ public:
     // The fill's start angle; -1 until computed from the origin.
     float m_originRadian = -1;
 
-    float get_fillAmount() const { return m_fillAmount; }
+    float get_fillAmount() const
+    {
+        QEL_HOTFIX(get_fillAmount);
+        return m_fillAmount;
+    }
     void set_fillAmount(float value);
     const std::shared_ptr<engine::Sprite>& get_image() const { return m_image; }
     void set_image(std::shared_ptr<engine::Sprite> value);
-    OriginType get_originType() const { return m_originType; }
+    OriginType get_originType() const
+    {
+        QEL_HOTFIX(get_originType);
+        return m_originType;
+    }
     void set_originType(OriginType value);
-    bool get_isClockwise() const { return m_isClockwise; }
+    bool get_isClockwise() const
+    {
+        QEL_HOTFIX(get_isClockwise);
+        return m_isClockwise;
+    }
     void set_isClockwise(bool value);
 
     std::shared_ptr<engine::Texture2D> get_mainTexture() const override;

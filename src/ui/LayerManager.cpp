@@ -84,8 +84,14 @@ auto StartAppHandler(LayerManager& manager)
 
 } // namespace
 
+LayerManager::LayerManager()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 void LayerManager::Awake()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, Awake);
     if (!UICamera)
         UICamera = FindUICamera();
     m_instance = this;
@@ -97,11 +103,13 @@ void LayerManager::Awake()
 
 void LayerManager::OnDestroy()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, OnDestroy);
     EventManager::UnRegisterEvent("StartApp", StartAppHandler(*this));
 }
 
 void LayerManager::Init(std::function<void()> callback)
 {
+    QEL_HOTFIX(Init, callback);
     if (IsNetwork)
         return;
     LuaLoader::StartLuaEnv();
@@ -173,6 +181,7 @@ void LayerManager::TakeFloatLayer()
 
 void LayerManager::StartApp()
 {
+    QEL_HOTFIX(StartApp);
     StartRoutine("WaitInit", WaitInit());
     Log::Info("StartApp>>>>>>>>>>");
     LuaLoader::StartShowUI();
@@ -219,6 +228,7 @@ void LayerManager::ProgressStep(int& steps) const
 
 void LayerManager::SetShowUI(bool enabled)
 {
+    QEL_HOTFIX(SetShowUI, enabled);
     if (!uiCanvas)
         return;
     engine::Camera* camera = UICamera.Get();
@@ -235,12 +245,14 @@ void LayerManager::SetShowUI(bool enabled)
 
 bool LayerManager::IsShowUI() const
 {
+    QEL_HOTFIX(IsShowUI);
     const engine::Camera* camera = UICamera.Get();
     return camera && camera->get_gameObject().get_activeSelf() && camera->get_gameObject().get_activeInHierarchy();
 }
 
 bool LayerManager::IsPointerOverUI() const
 {
+    QEL_HOTFIX(IsPointerOverUI);
     const engine::EventSystem* events = engine::EventSystem::get_current();
     return events && events->IsPointerOverGameObject();
 }

@@ -22,6 +22,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "lua/HotfixSlot.h"
 #include "script/LuaLoader.h"
 #include "ui/EmHierarchy.h"
 
@@ -31,15 +32,22 @@ class LayerManager final : public engine::Component {
     QEL_CLASS(LayerManager, (engine::Component),
               (UICamera, UseLuaLoader, IsNetwork, IsShowCloseLast, IsCloseShowLast, MsgPanelList, sceneNoEvent,
                layerArr, uiCanvas, floatCanvas, get_Ins, get_HotType, set_HotType, Init, StartApp, GetUICamera,
-               SetShowUI, IsShowUI, IsPointerOverUI),
+               SetShowUI, IsShowUI, IsPointerOverUI, Awake, OnDestroy),
               (), ())
+    QEL_HOTFIX_CLASS(LayerManager, void())
 
     // Where the common canvas template lies in the main package.
     static constexpr std::string_view CanvasLocation = "ART/UI/UIPrefab/CommonPrefab/Canvas";
     static constexpr std::size_t LayerCount = boost::mp11::mp_size<boost::describe::describe_enumerators<EmHierarchy>>::value;
 
+    LayerManager();
+
     // The running manager; null when there is none.
-    static LayerManager* get_Ins() { return m_instance.Get(); }
+    static LayerManager* get_Ins()
+    {
+        QEL_HOTFIX_STATIC(get_Ins);
+        return m_instance.Get();
+    }
 
     // Scene settings. An unset UI camera is looked up when the manager is created.
     engine::Ref<engine::Camera> UICamera;
@@ -57,15 +65,27 @@ class LayerManager final : public engine::Component {
     engine::Ref<engine::Canvas> floatCanvas;
 
     // 1 once the hot-update panel has reported completion.
-    int get_HotType() const { return _hotType; }
-    void set_HotType(int value) { _hotType = value; }
+    int get_HotType() const
+    {
+        QEL_HOTFIX(get_HotType);
+        return _hotType;
+    }
+    void set_HotType(int value)
+    {
+        QEL_HOTFIX(set_HotType, value);
+        _hotType = value;
+    }
 
     // Starts the Lua environment, the localisation and the canvas load; nothing with IsNetwork.
     // The callback, if any, runs once the canvas is ready, before StartApp.
     void Init(std::function<void()> callback);
     // Starts the start-up wait and the content (Main:Start). Also runs on the event "StartApp".
     void StartApp();
-    engine::Camera* GetUICamera() const { return UICamera.Get(); }
+    engine::Camera* GetUICamera() const
+    {
+        QEL_HOTFIX(GetUICamera);
+        return UICamera.Get();
+    }
     // Shows or hides the whole UI once the canvas is loaded: the UI camera's object, the canvas's
     // ray caster, and the UI camera's depth just above (or below) the main camera's.
     void SetShowUI(bool enabled);

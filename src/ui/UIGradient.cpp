@@ -24,6 +24,11 @@ engine::Color Multiplied(const engine::Color& a, const engine::Color& b)
 
 } // namespace
 
+UIGradient::UIGradient()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 void UIGradient::ModifyMesh(engine::VertexHelper& vh)
 {
     engine::Graphic* graphic = get_graphic();

@@ -5,11 +5,15 @@
 #pragma once
 
 #include "engine/ui/BaseMeshEffect.h"
+#include "lua/HotfixSlot.h"
 
 namespace qel {
 
 class UIGradient : public engine::BaseMeshEffect {
     QEL_CLASS(UIGradient, (engine::BaseMeshEffect), (Color1, Color2, Angle, ModifyMesh), (), ())
+    QEL_HOTFIX_CLASS(UIGradient, void())
+
+    UIGradient();
 
     engine::Color Color1{1, 1, 1, 1};
     engine::Color Color2{1, 1, 1, 1};
