@@ -32,11 +32,13 @@
 #include "launch/LaunchTypes.h"
 #include "launch/ReceiveMessage.h"
 #include "launch/StartParam.h"
+#include "net/NetExports.h"
 #include "records/CommandLineHttpController.h"
 #include "records/RecordsTypes.h"
 #include "records/SessionHandOff.h"
 #include "script/ScriptTypes.h"
 #include "ui/WidgetExports.h"
+#include "util/UtilExports.h"
 #include "ui/WidgetTypes.h"
 
 using namespace qel::engine;
@@ -62,6 +64,8 @@ void ListScriptVisibleClasses()
     qel::ListWidgetClasses();
     qel::ListContentClasses();
     qel::ListConfigClasses();
+    qel::ListUtilClasses();
+    qel::ListNetClasses();
 }
 
 // The launch message of --message: the file's text, or standard input for "-".

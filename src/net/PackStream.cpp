@@ -26,6 +26,12 @@ std::size_t PackStream::LengthFieldSize()
 
 std::size_t PackStream::PackHeadLength()
 {
+    QEL_HOTFIX_STATIC(PackHeadLength);
+    return HeadSize();
+}
+
+std::size_t PackStream::HeadSize()
+{
     return PackHead.size() + LengthFieldSize();
 }
 
@@ -40,12 +46,12 @@ void PackStream::Write(std::span<const std::uint8_t> data, int length)
 
 std::size_t PackStream::ReadHead(std::span<const std::uint8_t> bytes)
 {
-    const std::size_t headLength = PackHeadLength();
+    const std::size_t headLength = HeadSize();
     const std::size_t used = Append(bytes, headLength);
     if (static_cast<std::size_t>(_addLength) < headLength)
         return used;
     const std::span<const std::uint8_t> head(_stream.data(), headLength);
-    const std::int32_t announced = VerificationHead(head);
+    const std::int32_t announced = AnnouncedLength(head);
     if (announced >= 1) {
         PackLength = announced;
         _addLength = 0;
@@ -115,21 +121,29 @@ void PackStream::CorrectHeadPosition(std::span<const std::uint8_t> head)
     _addLength = static_cast<std::int32_t>(tail);
 }
 
-std::int32_t PackStream::VerificationHead(std::span<const std::uint8_t> bts)
+std::int32_t PackStream::VerificationHead(const Bytes& bts)
+{
+    QEL_HOTFIX_STATIC(VerificationHead, bts);
+    return AnnouncedLength(bts);
+}
+
+std::int32_t PackStream::AnnouncedLength(std::span<const std::uint8_t> head)
 {
     const std::size_t field = LengthFieldSize();
-    if (bts.size() != PackHead.size() + field || !std::equal(PackHead.begin(), PackHead.end(), bts.begin()))
+    if (head.size() != PackHead.size() + field || !std::equal(PackHead.begin(), PackHead.end(), head.begin()))
         return 0;
-    return static_cast<std::int32_t>(LittleEndian::ReadUnsigned(bts.subspan(PackHead.size()), field));
+    return static_cast<std::int32_t>(LittleEndian::ReadUnsigned(head.subspan(PackHead.size()), field));
 }
 
-bool PackStream::EqualsBytes(std::span<const std::uint8_t> bts1, std::span<const std::uint8_t> bts2)
+bool PackStream::EqualsBytes(const Bytes& bts1, const Bytes& bts2)
 {
-    return std::equal(bts1.begin(), bts1.end(), bts2.begin(), bts2.end());
+    QEL_HOTFIX_STATIC(EqualsBytes, bts1, bts2);
+    return bts1 == bts2;
 }
 
-std::int32_t PackStream::VerificationReach(Bytes& ms, std::span<const std::uint8_t> bts)
+std::int32_t PackStream::VerificationReach(Bytes& ms, const Bytes& bts)
 {
+    QEL_HOTFIX_STATIC(VerificationReach, ms, bts);
     if (bts.size() != PackRegister.size() + 4 || !std::equal(PackRegister.begin(), PackRegister.end(), bts.begin()))
         return -1;
     if (ms.size() < 4)
@@ -138,7 +152,13 @@ std::int32_t PackStream::VerificationReach(Bytes& ms, std::span<const std::uint8
     return LittleEndian::ReadInt32(ms);
 }
 
-void PackStream::PrintByte(int id, std::span<const std::uint8_t> data)
+void PackStream::PrintByte(int id, const Bytes& data)
+{
+    QEL_HOTFIX_STATIC(PrintByte, id, data);
+    LogBytes(id, data);
+}
+
+void PackStream::LogBytes(int id, std::span<const std::uint8_t> data)
 {
     std::string bytes;
     for (std::uint8_t b : data)
@@ -147,6 +167,12 @@ void PackStream::PrintByte(int id, std::span<const std::uint8_t> data)
 }
 
 int PackStream::Frame(Bytes& ms, int length)
+{
+    QEL_HOTFIX_STATIC(Frame, ms, length);
+    return FrameInPlace(ms, length);
+}
+
+int PackStream::FrameInPlace(Bytes& ms, int length)
 {
     if (length < 0 || static_cast<std::size_t>(length) > ms.size())
         throw std::out_of_range(fmt::format("cannot frame {} bytes of a buffer of {} bytes", length, ms.size()));
@@ -206,7 +232,7 @@ int PackStream::TcpSendToClientEntire(TcpClient& client, Bytes& ms, int length)
 {
     if (!client.Connected())
         return 0;
-    const int frameLength = Frame(ms, length);
+    const int frameLength = FrameInPlace(ms, length);
     return client.Send(ms, ms.size()) ? frameLength : 0;
 }
 
@@ -214,25 +240,25 @@ int PackStream::SlicesTcpSendToClient(TcpClient& client, Bytes& ms, int length)
 {
     if (!client.Connected())
         return 0;
-    const int frameLength = Frame(ms, length);
+    const int frameLength = FrameInPlace(ms, length);
     return client.Send(ms, SliceLength(ms.size())) ? frameLength : 0;
 }
 
 int PackStream::UdpSendToClientEntire(UdpSocket& client, const EndPoint& point, Bytes& ms, int length)
 {
-    const int frameLength = Frame(ms, length);
+    const int frameLength = FrameInPlace(ms, length);
     if (!client.SendTo(ms, ms.size(), point))
         return 0;
-    PrintByte(-1, ms);
+    LogBytes(-1, ms);
     return frameLength;
 }
 
 int PackStream::SlicesUdpSendToClient(UdpSocket& client, const EndPoint& point, Bytes& ms, int length)
 {
-    const int frameLength = Frame(ms, length);
+    const int frameLength = FrameInPlace(ms, length);
     if (!client.SendTo(ms, SliceLength(ms.size()), point))
         return 0;
-    PrintByte(3, ms);
+    LogBytes(3, ms);
     return frameLength;
 }
 

@@ -2,6 +2,9 @@
 // frames from received chunks, and the operations that frame and send bodies or start readers.
 // A PackStream instance belongs to one reader and is used on that reader's thread only. The static
 // settings are read by every reader and sender without a lock: change them only while none runs.
+// The settings and the static operations are visible to scripts, and each such operation carries
+// a hot-patch slot, so they are for the main thread; the parser, readers and senders use the
+// unpatched helpers behind them, so that a script's patch never runs on a reader's thread.
 #pragma once
 
 #include <chrono>
@@ -11,6 +14,8 @@
 #include <memory>
 #include <span>
 
+#include "engine/Describe.h"
+#include "lua/HotfixSlot.h"
 #include "net/Bytes.h"
 #include "net/EndPoint.h"
 
@@ -20,7 +25,12 @@ class TcpClient;
 class UdpSocket;
 
 class PackStream {
-public:
+    QEL_CLASS(PackStream, (),
+              (BufferSize, PackHead, PackQuit, PackHeart, PackRegister, PackStandingLength, PackHeadLength,
+               VerificationHead, EqualsBytes, VerificationReach, PrintByte, Frame),
+              (), ())
+    QEL_HOTFIX_CLASS(PackStream)
+
     using TcpMessageCallback = std::function<void(const std::shared_ptr<TcpClient>& client, Bytes body)>;
     using UdpLinkCallback = std::function<void(const EndPoint& remote)>;
     using UdpMessageCallback =
@@ -60,12 +70,12 @@ public:
     std::size_t BufferCapacity() const { return _stream.capacity(); }
 
     // The body length a head announces (may be 0 or negative), or 0 when bts is not a head.
-    static std::int32_t VerificationHead(std::span<const std::uint8_t> bts);
-    static bool EqualsBytes(std::span<const std::uint8_t> bts1, std::span<const std::uint8_t> bts2);
+    static std::int32_t VerificationHead(const Bytes& bts);
+    static bool EqualsBytes(const Bytes& bts1, const Bytes& bts2);
     // The user id of a register message (also put at the start of ms), or -1.
-    static std::int32_t VerificationReach(Bytes& ms, std::span<const std::uint8_t> bts);
+    static std::int32_t VerificationReach(Bytes& ms, const Bytes& bts);
     // Logs "id:<id> -> Pack:" and every byte in decimal, each followed by a space.
-    static void PrintByte(int id, std::span<const std::uint8_t> data);
+    static void PrintByte(int id, const Bytes& data);
     // Rewrites the first length bytes of ms into a frame holding them; ms is then exactly that
     // frame. Returns the frame length; throws when the body is empty, too long or not in ms.
     static int Frame(Bytes& ms, int length);
@@ -95,6 +105,12 @@ public:
     static std::size_t SliceLength(std::size_t frameLength);
 
 private:
+    // The unpatched bodies of PackHeadLength, VerificationHead, PrintByte and Frame.
+    static std::size_t HeadSize();
+    static std::int32_t AnnouncedLength(std::span<const std::uint8_t> head);
+    static void LogBytes(int id, std::span<const std::uint8_t> data);
+    static int FrameInPlace(Bytes& ms, int length);
+
     static std::size_t LengthFieldSize();
     std::size_t ReadHead(std::span<const std::uint8_t> bytes);
     std::size_t ReadBody(std::span<const std::uint8_t> bytes);

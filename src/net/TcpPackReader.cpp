@@ -68,11 +68,11 @@ bool TcpPackReader::DeliverQueued()
     while (!queue.empty()) {
         Bytes body = std::move(queue.front());
         queue.pop_front();
-        if (PackStream::EqualsBytes(body, PackStream::PackQuit)) {
+        if (body == PackStream::PackQuit) {
             SendQuit();
             return true;
         }
-        if (isHeart && PackStream::EqualsBytes(body, PackStream::PackHeart))
+        if (isHeart && body == PackStream::PackHeart)
             continue;
         if (onMessage)
             onMessage(client, std::move(body));

@@ -77,13 +77,13 @@ void UdpPackReader::DeliverQueued(const EndPoint& sender)
     while (!queue.empty()) {
         Bytes body = std::move(queue.front());
         queue.pop_front();
-        if (PackStream::EqualsBytes(body, PackStream::PackQuit)) {
+        if (body == PackStream::PackQuit) {
             // The rest of the queue waits for the next datagram; the reader goes on.
             reply = PackStream::PackQuit;
             PackStream::SlicesUdpSendToClient(*socket, sender, reply, static_cast<int>(reply.size()));
             return;
         }
-        if (PackStream::EqualsBytes(body, PackStream::PackRegister)) {
+        if (body == PackStream::PackRegister) {
             if (onLink)
                 onLink(sender);
         } else if (onMessage) {

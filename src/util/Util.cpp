@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Camera.h"
+#include "ui/LayerManager.h"
 
 namespace fs = std::filesystem;
 using namespace qel::engine;
@@ -51,6 +52,7 @@ std::string Trimmed(std::string_view text)
 
 void Util::SetFileReadOnly(const std::string& fileName, bool isReadOnly)
 {
+    QEL_HOTFIX_STATIC(SetFileReadOnly, fileName, isReadOnly);
     if (!fs::is_regular_file(fileName))
         return;
     constexpr auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -60,6 +62,7 @@ void Util::SetFileReadOnly(const std::string& fileName, bool isReadOnly)
 
 void Util::CopyLogFile(const std::string& path)
 {
+    QEL_HOTFIX_STATIC(CopyLogFile, path);
     const fs::path source = fs::path(Application::get_persistentDataPath()) / "output_log.txt";
     if (!fs::exists(source))
         return;
@@ -95,6 +98,7 @@ void Util::CopyLogFile(const std::string& path)
 
 void Util::CopyTo(const std::string& fileName, const std::string& path)
 {
+    QEL_HOTFIX_STATIC(CopyTo, fileName, path);
     if (!fs::is_regular_file(fileName))
         return;
     if (!fs::exists(path)) {
@@ -106,12 +110,14 @@ void Util::CopyTo(const std::string& fileName, const std::string& path)
 
 std::string Util::MakePath(const std::string& path, bool isDirectory)
 {
+    QEL_HOTFIX_STATIC(MakePath, path, isDirectory);
     CreateIfMissing(isDirectory ? path : FolderOf(path));
     return path;
 }
 
 void Util::WriteFileString(const std::string& filePath, const std::string& data)
 {
+    QEL_HOTFIX_STATIC(WriteFileString, filePath, data);
     MakePath(filePath, false);
     std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
     out << byteOrderMark << data;
@@ -122,6 +128,7 @@ void Util::WriteFileString(const std::string& filePath, const std::string& data)
 
 std::optional<std::string> Util::ReadFileString(const std::string& filePath)
 {
+    QEL_HOTFIX_STATIC(ReadFileString, filePath);
     if (!fs::exists(filePath))
         return std::nullopt;
     std::ifstream in(filePath, std::ios::binary);
@@ -137,16 +144,32 @@ std::optional<std::string> Util::ReadFileString(const std::string& filePath)
 
 float Util::Distance(const Vector3& v1, const Vector3& v2)
 {
+    QEL_HOTFIX_STATIC(Distance, v1, v2);
     return glm::length(v2 - v1);
+}
+
+Vector3 Util::WorldToScreenPos(float x, float y, float z)
+{
+    QEL_HOTFIX_STATIC(WorldToScreenPos, x, y, z);
+    LayerManager* layers = LayerManager::get_Ins();
+    if (!layers)
+        throw std::runtime_error("WorldToScreenPos needs a LayerManager in the scene");
+    Camera* camera = layers->UICamera.Get();
+    if (!camera)
+        throw std::runtime_error("WorldToScreenPos needs a UICamera on the LayerManager on '" +
+                                 layers->get_gameObject().GetPath() + "'");
+    return camera->WorldToScreenPoint({x, y, z});
 }
 
 GameObject& Util::CreateSceneObject(const GameObject& original)
 {
+    QEL_HOTFIX_STATIC(CreateSceneObject, original);
     return Instantiate(original);
 }
 
 Vector3 Util::WorldToScreenPoint(const Vector3& worldPos)
 {
+    QEL_HOTFIX_STATIC(WorldToScreenPoint, worldPos);
     Camera* camera = Camera::get_main();
     if (!camera)
         throw std::runtime_error("WorldToScreenPoint needs a main camera (a camera tagged \"MainCamera\")");
@@ -157,6 +180,7 @@ Vector3 Util::WorldToScreenPoint(const Vector3& worldPos)
 
 bool Util::CopyFile(const std::string& source, const std::string& target)
 {
+    QEL_HOTFIX_STATIC(CopyFile, source, target);
     try {
         const std::string folder = FolderOf(target);
         if (folder.empty()) {
@@ -178,6 +202,7 @@ bool Util::CopyFile(const std::string& source, const std::string& target)
 
 int Util::CopyDirectory(const std::string& source, const std::string& target)
 {
+    QEL_HOTFIX_STATIC(CopyDirectory, source, target);
     if (!fs::is_directory(source))
         return 0;
     try {
@@ -202,6 +227,7 @@ int Util::CopyDirectory(const std::string& source, const std::string& target)
 
 int Util::DeleteDirectory(const std::string& path)
 {
+    QEL_HOTFIX_STATIC(DeleteDirectory, path);
     if (!fs::is_directory(path))
         return 0;
     int count = 0;
@@ -228,6 +254,7 @@ int Util::DeleteDirectory(const std::string& path)
 
 bool Util::EquesBytes(const std::vector<std::uint8_t>& bts1, const std::vector<std::uint8_t>& bts2)
 {
+    QEL_HOTFIX_STATIC(EquesBytes, bts1, bts2);
     return bts1 == bts2;
 }
 

@@ -1,6 +1,7 @@
 // File, folder and log-copy helpers and screen conversions that content scripts call. All
 // static and stateless but for the persisted "output_log_index". Main thread. File operations
 // report failure by their result and an error line; WriteFileString and ReadFileString throw.
+// Every operation carries a hot-patch slot.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "engine/Describe.h"
 #include "engine/Math.h"
+#include "lua/HotfixSlot.h"
 
 namespace qel::engine {
 class GameObject;
@@ -19,8 +21,10 @@ namespace qel {
 class Util {
     QEL_CLASS(Util, (),
               (SetFileReadOnly, CopyLogFile, CopyTo, MakePath, WriteFileString, ReadFileString, Distance,
-               CreateSceneObject, WorldToScreenPoint, CopyFile, CopyDirectory, DeleteDirectory, EquesBytes),
+               WorldToScreenPos, CreateSceneObject, WorldToScreenPoint, CopyFile, CopyDirectory, DeleteDirectory,
+               EquesBytes),
               (), ())
+    QEL_HOTFIX_CLASS(Util)
 
     // A copy that fails for another reason than an existing target is tried at most this often.
     static constexpr int CopyLogAttempts = 1000;
@@ -34,6 +38,9 @@ class Util {
     static void WriteFileString(const std::string& filePath, const std::string& data);
     static std::optional<std::string> ReadFileString(const std::string& filePath);
     static float Distance(const engine::Vector3& v1, const engine::Vector3& v2);
+    // Through the layer manager's UI camera, depth kept; throws when there is no layer manager or
+    // it has no UI camera.
+    static engine::Vector3 WorldToScreenPos(float x, float y, float z);
     static engine::GameObject& CreateSceneObject(const engine::GameObject& original);
     // Through the main camera, with z set to 0; throws when there is no main camera.
     static engine::Vector3 WorldToScreenPoint(const engine::Vector3& worldPos);

@@ -13,6 +13,7 @@
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/ui/Camera.h"
+#include "ui/LayerManager.h"
 #include "util/MultiKeyDictionary.h"
 #include "util/RenderTextureUtil.h"
 #include "util/Util.h"
@@ -124,6 +125,39 @@ TEST_F(UtilTest, ScreenPointHasNoDepthAndTheSharedTextureIsMadeOnce)
     EXPECT_EQ(RenderTextureUtil::RT(), RenderTextureUtil::RT());
     EXPECT_EQ(RenderTextureUtil::RT()->get_width(), 1920);
     EXPECT_EQ(RenderTextureUtil::RT()->get_height(), 1080);
+}
+
+// The text of the error f raises.
+template <class F>
+std::string ErrorOf(F f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST_F(UtilTest, ScreenPosGoesThroughTheLayerManagersUICameraWithDepth)
+{
+    EXPECT_EQ(ErrorOf([] { Util::WorldToScreenPos(1, 2, 10); }), "WorldToScreenPos needs a LayerManager in the scene");
+    auto& mainObject = GameObject::Create("Main Camera");
+    mainObject.tag = "MainCamera";
+    mainObject.AddComponent<Camera>();
+    auto& uiObject = GameObject::Create("UI Camera");
+    uiObject.get_transform().set_position({3, 0, -4});
+    Camera& uiCamera = uiObject.AddComponent<Camera>();
+    LayerManager& layers = GameObject::Create("Layers").AddComponent<LayerManager>();
+    layers.UICamera = nullptr;
+    EXPECT_EQ(ErrorOf([] { Util::WorldToScreenPos(1, 2, 10); }),
+              "WorldToScreenPos needs a UICamera on the LayerManager on 'Layers'");
+
+    layers.UICamera = &uiCamera;
+    const Vector3 screen = Util::WorldToScreenPos(1, 2, 10);
+    EXPECT_EQ(screen, uiCamera.WorldToScreenPoint({1, 2, 10}));
+    EXPECT_FLOAT_EQ(screen.z, 14);
+    EXPECT_NE(screen.x, Util::WorldToScreenPoint({1, 2, 10}).x);
 }
 
 TEST(MultiKeyDictionary, IndexingCreatesTheInnerMap)

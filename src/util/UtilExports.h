@@ -1,0 +1,11 @@
+// Lists the utilities for scripts: Util and RawImageHelper in
+// AutoCreateLuaConfig.module_luacall_cs_list, and their hot-patch slots in module_cs_hotfix_list.
+// Environments read the lists when they are created, so this runs before the script host creates
+// one. Listing again does nothing. Main thread only.
+#pragma once
+
+namespace qel {
+
+void ListUtilClasses();
+
+} // namespace qel
