@@ -1,6 +1,7 @@
 #include "launch/Init.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "config/ConfigManager.h"
 #include "content/AssetProxy.h"
@@ -174,11 +175,15 @@ Task<void> Init::LoadSubPackage(std::vector<std::string> Packages)
     SetLoadingBarVisible(false);
     co_await WhileAlive(self, engine::Delay(PauseBeforePreloadSeconds));
     co_await WhileAlive(self, Config("LoadSubPackage").LoadPreload());
+    if (auto canvasLoad = std::exchange(_canvasLoad, std::nullopt))
+        co_await WhileAlive(self, std::move(*canvasLoad));
 }
 
 void Init::StartUI()
 {
-    Required(LayerManager::get_Ins(), "StartUI", "LayerManager").Init({});
+    LayerManager& layers = Required(LayerManager::get_Ins(), "StartUI", "LayerManager");
+    layers.Init({});
+    _canvasLoad = layers.TakeCanvasLoad();
 }
 
 void Init::ShowProgress(float progress, bool isMainPackage)

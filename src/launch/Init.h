@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,9 @@ private:
     void ShowTips(const std::string& text, float seconds);
     void SetLoadingBarVisible(bool visible);
     static void Fail(const std::string& message);
+
+    // The UI's canvas load, awaited at the end so that a canvas that never comes ends the run.
+    std::optional<engine::Task<void>> _canvasLoad;
 };
 
 } // namespace qel

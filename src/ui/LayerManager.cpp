@@ -117,8 +117,9 @@ void LayerManager::Init(std::function<void()> callback)
     if (!language)
         throw std::logic_error("LayerManager.Init: no LanguageManager is running to start the localisation");
     language->Init();
-    // Its failures are logged when the task is let go; nothing after a failure runs.
-    InitCavasN(std::move(callback));
+    // Nothing after a failure runs; whoever takes the load sees the failure, otherwise it is
+    // logged when the task is let go.
+    _canvasLoad = InitCavasN(std::move(callback));
 }
 
 engine::Task<void> LayerManager::InitCavasN(std::function<void()> callback)
@@ -130,7 +131,7 @@ engine::Task<void> LayerManager::InitCavasN(std::function<void()> callback)
         co_return; // destroyed while the canvas loaded
     if (!original) {
         Log::Error("not find ui");
-        co_return;
+        throw std::runtime_error(fmt::format("the common canvas {} is not in the main package", CanvasLocation));
     }
     engine::GameObject& canvas = engine::Instantiate(*original);
     TakeCanvas(canvas, original->get_name());

@@ -8,9 +8,11 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <boost/describe/enumerators.hpp>
@@ -79,6 +81,9 @@ class LayerManager final : public engine::Component {
     // Starts the Lua environment, the localisation and the canvas load; nothing with IsNetwork.
     // The callback, if any, runs once the canvas is ready, before StartApp.
     void Init(std::function<void()> callback);
+    // The canvas load that Init started, for the start-up sequence to await once (it fails when
+    // the canvas does not load); none before Init and once taken.
+    std::optional<engine::Task<void>> TakeCanvasLoad() { return std::exchange(_canvasLoad, std::nullopt); }
     // Starts the start-up wait and the content (Main:Start). Also runs on the event "StartApp".
     void StartApp();
     engine::Camera* GetUICamera() const
@@ -108,6 +113,7 @@ private:
     int _hotType = 0;
     engine::Ref<LuaLoader> _luaLoader;
     bool _isLoadedCanvas = false;
+    std::optional<engine::Task<void>> _canvasLoad;
     // Panel names whose show requests are ignored; the start-up wait empties it once it stops
     // changing for a second.
     std::set<std::string> _insHashSet;

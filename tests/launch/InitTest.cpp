@@ -116,6 +116,7 @@ struct FailingStage {
     const char* branch;
     bool withLayers;
     const char* missingOnServer; // a file of package A that neither server has, or none
+    const char* missingInSource; // a file left out of the content, or none
     std::string expected;        // a part of the failure shown
 };
 
@@ -124,6 +125,8 @@ class FailingStages : public StartupFixture, public ::testing::WithParamInterfac
 TEST_P(FailingStages, EndTheSequenceWhereTheLearnerSeesIt)
 {
     const FailingStage& c = GetParam();
+    if (c.missingInSource)
+        fs::remove(Source() / c.missingInSource);
     Publish(Server());
     ContentServer server(Server());
     if (c.missingOnServer)
@@ -134,7 +137,7 @@ TEST_P(FailingStages, EndTheSequenceWhereTheLearnerSeesIt)
 
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures.front().find(c.expected), std::string::npos) << failures.front();
-    EXPECT_FALSE(Preloaded());
+    EXPECT_FALSE(ScriptsStarted());
     if (c.missingOnServer) {
         EXPECT_EQ(tips->text, Init::UpdateFailedTip);
         EXPECT_EQ(std::ranges::count(server.requested, std::string("B.version")), 0);
@@ -146,9 +149,12 @@ TEST_P(FailingStages, EndTheSequenceWhereTheLearnerSeesIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, FailingStages,
-    ::testing::Values(FailingStage{"BranchWithoutRow", "Nowhere", true, nullptr, "Nowhere"},
-                      FailingStage{"NoLayerManager", "Case", false, nullptr, "LayerManager"},
-                      FailingStage{"ListedPackageWithoutVersion", "Case", true, "A.version", std::string(Init::UpdateFailedTip)}),
+    ::testing::Values(FailingStage{"BranchWithoutRow", "Nowhere", true, nullptr, nullptr, "Nowhere"},
+                      FailingStage{"NoLayerManager", "Case", false, nullptr, nullptr, "LayerManager"},
+                      FailingStage{"ListedPackageWithoutVersion", "Case", true, "A.version", nullptr,
+                                   std::string(Init::UpdateFailedTip)},
+                      FailingStage{"NoCommonCanvas", "Case", true, nullptr,
+                                   "Assets/ART/UI/UIPrefab/CommonPrefab/Canvas.prefab", "common canvas"}),
     [](const ::testing::TestParamInfo<FailingStage>& stage) { return std::string(stage.param.name); });
 
 TEST_F(InitTest, TheSequenceStopsQuietlyWhenTheRunEndsWhileItLoads)

@@ -301,17 +301,22 @@ TEST_F(LayerManagerTest, ACanvasWithoutCanvasComponentIsWarnedAboutAndStillGives
 class FailedCanvas : public LayerManagerTest {
 protected:
     // Init with this content must log the error and start nothing after it.
-    void ExpectNothingStarts(const std::optional<std::string>& canvas, const std::string& error)
+    // The canvas load fails with a message holding failure, and nothing after it runs.
+    void ExpectNothingStarts(const std::optional<std::string>& canvas, const std::string& failure)
     {
         StartContent(canvas);
         LayerManager& manager = CreateManager();
         bool called = false;
         manager.Init([&called] { called = true; });
-        auto hasError = [&] {
-            return std::ranges::any_of(LinesAt(engine::LogLevel::Error),
-                                       [&](const std::string& line) { return line.find(error) != std::string::npos; });
-        };
-        PumpUntil(runtime, hasError);
+        std::optional<engine::Task<void>> load = manager.TakeCanvasLoad();
+        ASSERT_TRUE(load);
+        PumpUntil(runtime, [&] { return load->IsCompleted(); });
+        try {
+            load->Result();
+            ADD_FAILURE() << "the canvas load succeeded";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(failure), std::string::npos) << e.what();
+        }
         runtime.Run(5);
         EXPECT_FALSE(called);
         EXPECT_FALSE(Logged("StartApp>>>>>>>>>>"));
@@ -324,7 +329,7 @@ protected:
 
 TEST_F(FailedCanvas, AMissingTemplateLogsNotFindUi)
 {
-    ExpectNothingStarts(std::nullopt, "not find ui");
+    ExpectNothingStarts(std::nullopt, "is not in the main package");
     EXPECT_TRUE(Logged("not find ui"));
 }
 
