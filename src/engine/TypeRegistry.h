@@ -17,6 +17,7 @@
 
 #include "engine/FieldReader.h"
 #include "engine/GameObject.h"
+#include "engine/MethodReceivers.h"
 #include "engine/Reflection.h"
 #include "engine/Transform.h"
 
@@ -138,10 +139,13 @@ private:
 class TypeRegistry {
 public:
     // Registering the same class again does nothing; another class under a taken name throws.
+    // A type content can name can also be called by name from content (a scene's UI listener,
+    // an animation clip event), so its class joins the method receivers too.
     template <class T>
     void Register()
     {
         Add(ComponentType::Of<T>());
+        MethodReceivers::Default().Register<T>();
     }
     // Content that names `name` gets a T from now on, in place of what was registered under it:
     // a variant of the player standing in for a type that scenes name. name must outlive the

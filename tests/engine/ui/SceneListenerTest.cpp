@@ -155,7 +155,7 @@ TEST_F(SceneListenerTest, ListenersThatCannotBeCalledAreLoadErrors)
         {R"({"type": "Button", "onClick": {"listeners": [{LAMP, "method": "Say", "argument": ["a"]}]}})",
          R"(Button.onClick: listeners[0]: argument: expected a number, a text, true or false, got ["a"])"},
         {R"({"type": "Button", "onClick": {"listeners": [{"target": {"ref": "Lamp", "component": "Transform"}, "method": "SetParent"}]}})",
-         R"(Button.onClick: listeners[0]: Transform.SetParent cannot be called: Transform is not registered for calls by name)"},
+         R"(Button.onClick: listeners[0]: Transform.SetParent cannot be called with no argument)"},
         {R"({"type": "Button", "onClick": {"listeners": [{"target": {"ref": "Lamp"}, "method": "Ring"}]}})",
          R"(Button.onClick: listeners[0]: target: expected {"ref": "Path", "component": "Type"}, got {"ref":"Lamp"})"},
         {R"({"type": "Button", "onClick": {"listeners": [{"target": {"ref": "Bulb", "component": "Lamp"}, "method": "Ring"}]}})",
