@@ -78,11 +78,17 @@ int CollectObject(lua_State* L)
 {
     if (ObjectBox* box = ToObjectBox(L, 1))
         box->~ObjectBox();
+    else if (SharedBox* shared = ToSharedBox(L, 1))
+        shared->~SharedBox();
     return 0;
 }
 
 int ObjectToString(lua_State* L)
 {
+    if (const SharedBox* shared = ToSharedBox(L, 1)) {
+        lua_pushfstring(L, "%s: %p", shared->cls->name.data(), shared->object);
+        return 1;
+    }
     const ObjectBox* box = ToObjectBox(L, 1);
     if (!box)
         return luaL_error(L, "not a native object");

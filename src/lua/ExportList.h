@@ -33,6 +33,13 @@ public:
         // Lets scripts create one with `native.<class>(args)`, which calls Factory(args).
         template <auto Factory>
         Entry& Constructor();
+        // Makes `native.<class>.<name>(args)` call Function(args) in place of the described static
+        // of that name: for an operation whose script arguments need adapting before the native one
+        // (which keeps its hot-patch slot) runs.
+        template <auto Function>
+        Entry& Static(const char* name);
+
+        std::vector<std::pair<const char*, lua_CFunction>> statics;
     };
 
     // Adds a described class; a class already listed is listed again (harmless, exported once).
@@ -85,7 +92,24 @@ int Construct(lua_State* L)
     using Traits = FunctionTraits<decltype(Factory)>;
     return Traits::template Call<FactoryName<Factory>, FactoryName<Factory>, 2>(L);
 }
+
+// A free function called from Lua; the class and member names for messages are upvalues 1 and 2.
+template <auto Function>
+int CallStatic(lua_State* L)
+{
+    const char* owner = lua_tostring(L, lua_upvalueindex(1));
+    const char* member = lua_tostring(L, lua_upvalueindex(2));
+    return [&]<class R, class... A>(R (*)(A...)) { return CallNative<R, A...>(L, 1, owner, member, Function); }(Function);
+}
+
 } // namespace detail
+
+template <auto Function>
+ExportList::Entry& ExportList::Entry::Static(const char* name)
+{
+    statics.emplace_back(name, &Guarded<&detail::CallStatic<Function>>);
+    return *this;
+}
 
 template <auto Factory>
 ExportList::Entry& ExportList::Entry::Constructor()

@@ -66,6 +66,13 @@ void ExportList::ExportInto(lua_State* L, int idx) const
             lua_setfield(L, -2, "__call");
             lua_pop(L, 1);
         }
+        for (const auto& [name, function] : entry.statics) {
+            lua_pushstring(L, name);
+            lua_pushstring(L, entry.name.data());
+            lua_pushstring(L, name);
+            lua_pushcclosure(L, function, 2);
+            lua_rawset(L, -3);
+        }
         for (const auto& [name, pushEnum] : entry.enums) {
             lua_pushstring(L, name.data());
             pushEnum(L);

@@ -27,6 +27,7 @@
 #include "lua/LuaGuard.h"
 #include "lua/LuaRef.h"
 #include "lua/ObjectBox.h"
+#include "lua/SharedBox.h"
 #include "lua/ValueTypes.h"
 
 namespace qel::lua {
@@ -229,6 +230,35 @@ struct Stack<engine::Ref<T>> {
     static engine::Ref<T> Get(lua_State* L, int idx) { return engine::Ref<T>(Stack<T*>::Get(L, idx)); }
 };
 
+// A shared object: nil is none; the Lua value shares the object with native holders.
+template <SharedClass T>
+struct Stack<std::shared_ptr<T>> {
+    static void Push(lua_State* L, const std::shared_ptr<T>& shared) { PushShared(L, shared); }
+    static bool Is(lua_State* L, int idx) { return lua_isnil(L, idx) || SharedAt<T>(L, idx); }
+    static std::shared_ptr<T> Get(lua_State* L, int idx)
+    {
+        if (lua_isnil(L, idx))
+            return nullptr;
+        if (auto shared = SharedPtrAt<T>(L, idx))
+            return shared;
+        ThrowExpected(L, idx, fmt::format("a {}", T::TypeName));
+    }
+};
+
+// A shared object passed by reference is held by pointer while the call lasts.
+template <SharedClass T>
+struct Stack<T*> {
+    static bool Is(lua_State* L, int idx) { return lua_isnil(L, idx) || SharedAt<T>(L, idx); }
+    static T* Get(lua_State* L, int idx)
+    {
+        if (lua_isnil(L, idx))
+            return nullptr;
+        if (T* object = SharedAt<T>(L, idx))
+            return object;
+        ThrowExpected(L, idx, fmt::format("a {}", T::TypeName));
+    }
+};
+
 template <class T>
 struct Stack<std::optional<T>> {
     static void Push(lua_State* L, const std::optional<T>& value)
@@ -322,10 +352,11 @@ struct Stack<T> {
     }
 };
 
-// How a value of type A (a parameter's type) is held while a call is made: objects passed by
-// reference are held by pointer and must not be nil; everything else by value.
+// How a value of type A (a parameter's type) is held while a call is made: objects (engine or
+// shared) passed by reference are held by pointer and must not be nil; everything else by value.
 template <class A>
-constexpr bool IsObjectReference = std::is_reference_v<A> && ObjectType<std::remove_cvref_t<A>>;
+constexpr bool IsObjectReference =
+    std::is_reference_v<A> && (ObjectType<std::remove_cvref_t<A>> || SharedClass<std::remove_cvref_t<A>>);
 
 template <class A>
 using Held = std::conditional_t<IsObjectReference<A>, std::remove_cvref_t<A>*, std::remove_cvref_t<A>>;
@@ -373,6 +404,10 @@ void PushResult(lua_State* L, R&& result)
         Stack<D*>::Push(L, const_cast<D*>(&result));
     else if constexpr (std::is_pointer_v<D> && ObjectType<std::remove_cv_t<std::remove_pointer_t<D>>>)
         Stack<std::remove_cv_t<std::remove_pointer_t<D>>*>::Push(L, const_cast<std::remove_cv_t<std::remove_pointer_t<D>>*>(result));
+    else if constexpr (SharedClass<D>)
+        PushSharedReference(L, const_cast<D*>(&result));
+    else if constexpr (std::is_pointer_v<D> && SharedClass<std::remove_cv_t<std::remove_pointer_t<D>>>)
+        PushSharedReference(L, const_cast<std::remove_cv_t<std::remove_pointer_t<D>>*>(result));
     else if constexpr (std::is_same_v<D, char*> || (std::is_array_v<std::remove_reference_t<R>>))
         Stack<const char*>::Push(L, result);
     else

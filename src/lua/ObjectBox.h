@@ -3,6 +3,7 @@
 // The environment owns the userdata; the object is owned by the engine as always. Main thread only.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 #include <lua.hpp>
@@ -41,6 +42,7 @@ void PushClassMetatable(lua_State* L, const ClassInfo& cls);
 
 // The instance at idx for a member of C named member; throws naming both when it is not one.
 template <class C>
+    requires std::derived_from<C, engine::Object>
 C* SelfOf(lua_State* L, int idx, const char* member)
 {
     const ClassInfo& want = ClassOf<C>();

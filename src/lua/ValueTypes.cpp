@@ -8,6 +8,7 @@
 #include "lua/LuaError.h"
 #include "lua/LuaGuard.h"
 #include "lua/ObjectBox.h"
+#include "lua/SharedBox.h"
 
 namespace qel::lua {
 
@@ -275,6 +276,8 @@ std::string ShownType(lua_State* L, int idx)
 {
     if (const ObjectBox* box = ToObjectBox(L, idx))
         return fmt::format("{} {}", box->ref.Get() ? "a" : "a destroyed", box->cls->name);
+    if (const SharedBox* shared = ToSharedBox(L, idx))
+        return fmt::format("a {}", shared->cls->name);
     if (const ValueTypeInfo* type = ValueTypeAt(L, idx))
         return fmt::format("a {}", type->name);
     if (lua_isnone(L, idx))

@@ -60,7 +60,7 @@ int ActionManager::Send(TcpClient& client, std::int32_t id, const std::optional<
         LittleEndian::Write(std::span(_ms).subspan(1), static_cast<std::uint64_t>(_userId), 8);
     LittleEndian::Write(std::span(_ms).subspan(idAt), static_cast<std::uint32_t>(id), 4);
     _ms.insert(_ms.end(), data->begin(), data->end());
-    return PackStream::SlicesTcpSendToClient(client, _ms, static_cast<int>(_ms.size()));
+    return PackStream::SendTcpFrame(client, _ms, static_cast<int>(_ms.size()), true);
 }
 
 void ActionManager::ResetMS()

@@ -206,6 +206,7 @@ std::size_t PackStream::SliceLength(std::size_t frameLength)
 void PackStream::StartTcpResolving(int id, std::shared_ptr<TcpClient> client, int buffSize, bool isTask, bool isHeart,
                                    TcpMessageCallback onMessageCallback, EndCallback onEndCallback)
 {
+    QEL_HOTFIX_STATIC(StartTcpResolving, id, client, buffSize, isTask, isHeart, onMessageCallback, onEndCallback);
     auto reader = std::make_shared<TcpPackReader>(id, std::move(client), buffSize, isHeart,
                                                   std::move(onMessageCallback), std::move(onEndCallback));
     auto job = [reader] { reader->Run(); };
@@ -219,6 +220,7 @@ void PackStream::StartUdpResolving(std::shared_ptr<UdpSocket> socket, Bytes ms, 
                                    UdpLinkCallback onLinkCallback, UdpMessageCallback onMessageCallback,
                                    EndCallback onEndCallback)
 {
+    QEL_HOTFIX_STATIC(StartUdpResolving, socket, ms, isServer, onLinkCallback, onMessageCallback, onEndCallback);
     auto reader = std::make_shared<UdpPackReader>(std::move(socket), std::move(ms), isServer, std::move(onLinkCallback),
                                                   std::move(onMessageCallback), std::move(onEndCallback));
     auto job = [reader] { reader->Run(); };
@@ -230,35 +232,43 @@ void PackStream::StartUdpResolving(std::shared_ptr<UdpSocket> socket, Bytes ms, 
 
 int PackStream::TcpSendToClientEntire(TcpClient& client, Bytes& ms, int length)
 {
-    if (!client.Connected())
-        return 0;
-    const int frameLength = FrameInPlace(ms, length);
-    return client.Send(ms, ms.size()) ? frameLength : 0;
+    QEL_HOTFIX_STATIC(TcpSendToClientEntire, client, ms, length);
+    return SendTcpFrame(client, ms, length, false);
 }
 
 int PackStream::SlicesTcpSendToClient(TcpClient& client, Bytes& ms, int length)
 {
-    if (!client.Connected())
-        return 0;
-    const int frameLength = FrameInPlace(ms, length);
-    return client.Send(ms, SliceLength(ms.size())) ? frameLength : 0;
+    QEL_HOTFIX_STATIC(SlicesTcpSendToClient, client, ms, length);
+    return SendTcpFrame(client, ms, length, true);
 }
 
 int PackStream::UdpSendToClientEntire(UdpSocket& client, const EndPoint& point, Bytes& ms, int length)
 {
-    const int frameLength = FrameInPlace(ms, length);
-    if (!client.SendTo(ms, ms.size(), point))
-        return 0;
-    LogBytes(-1, ms);
-    return frameLength;
+    QEL_HOTFIX_STATIC(UdpSendToClientEntire, client, point, ms, length);
+    return SendUdpFrame(client, point, ms, length, false);
 }
 
 int PackStream::SlicesUdpSendToClient(UdpSocket& client, const EndPoint& point, Bytes& ms, int length)
 {
-    const int frameLength = FrameInPlace(ms, length);
-    if (!client.SendTo(ms, SliceLength(ms.size()), point))
+    QEL_HOTFIX_AT((static_cast<int (*)(UdpSocket&, const EndPoint&, Bytes&, int)>(&PackStream::SlicesUdpSendToClient)),
+                  client, point, ms, length);
+    return SendUdpFrame(client, point, ms, length, true);
+}
+
+int PackStream::SendTcpFrame(TcpClient& client, Bytes& ms, int length, bool sliced)
+{
+    if (!client.Connected())
         return 0;
-    LogBytes(3, ms);
+    const int frameLength = FrameInPlace(ms, length);
+    return client.Send(ms, sliced ? SliceLength(ms.size()) : ms.size()) ? frameLength : 0;
+}
+
+int PackStream::SendUdpFrame(UdpSocket& client, const EndPoint& point, Bytes& ms, int length, bool sliced)
+{
+    const int frameLength = FrameInPlace(ms, length);
+    if (!client.SendTo(ms, sliced ? SliceLength(ms.size()) : ms.size(), point))
+        return 0;
+    LogBytes(sliced ? 3 : -1, ms);
     return frameLength;
 }
 
@@ -269,7 +279,7 @@ int PackStream::SlicesUdpSendToClient(UdpSocket& client, const EndPoint& point, 
         throw std::length_error(fmt::format("a body of {} bytes makes too long a frame", data.size()));
     Bytes body(data.begin(), data.end()); // data may lie in ms
     ms = std::move(body);
-    return SlicesUdpSendToClient(client, point, ms, static_cast<int>(data.size()));
+    return SendUdpFrame(client, point, ms, static_cast<int>(data.size()), true);
 }
 
 } // namespace qel

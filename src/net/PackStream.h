@@ -4,7 +4,8 @@
 // settings are read by every reader and sender without a lock: change them only while none runs.
 // The settings and the static operations are visible to scripts, and each such operation carries
 // a hot-patch slot, so they are for the main thread; the parser, readers and senders use the
-// unpatched helpers behind them, so that a script's patch never runs on a reader's thread.
+// unpatched helpers behind them (SendTcpFrame, SendUdpFrame and private ones), so that a script's
+// patch never runs on a reader's thread.
 #pragma once
 
 #include <chrono>
@@ -27,7 +28,9 @@ class UdpSocket;
 class PackStream {
     QEL_CLASS(PackStream, (),
               (BufferSize, PackHead, PackQuit, PackHeart, PackRegister, PackStandingLength, PackHeadLength,
-               VerificationHead, EqualsBytes, VerificationReach, PrintByte, Frame),
+               VerificationHead, EqualsBytes, VerificationReach, PrintByte, Frame, StartTcpResolving,
+               StartUdpResolving, TcpSendToClientEntire, SlicesTcpSendToClient, UdpSendToClientEntire,
+               (int(UdpSocket&, const EndPoint&, Bytes&, int))SlicesUdpSendToClient),
               (), ())
     QEL_HOTFIX_CLASS(PackStream)
 
@@ -100,6 +103,10 @@ class PackStream {
     // Puts data at the start of ms, then sends it sliced.
     static int SlicesUdpSendToClient(UdpSocket& client, const EndPoint& point, Bytes& ms,
                                      std::span<const std::uint8_t> data);
+
+    // The unpatched senders behind the four operations above: whole (one write or datagram) or sliced.
+    static int SendTcpFrame(TcpClient& client, Bytes& ms, int length, bool sliced);
+    static int SendUdpFrame(UdpSocket& client, const EndPoint& point, Bytes& ms, int length, bool sliced);
 
     // The slice size for a frame of frameLength bytes under BufferSize.
     static std::size_t SliceLength(std::size_t frameLength);

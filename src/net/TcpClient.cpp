@@ -12,6 +12,7 @@ namespace qel {
 
 std::shared_ptr<TcpClient> TcpClient::Connect(std::string_view host, std::uint16_t port)
 {
+    QEL_HOTFIX_STATIC(Connect, host, port);
     const EndPoint remote = EndPoint::Resolve(host, port);
     SocketHandle socket(remote.Family(), SOCK_STREAM, "a connection to " + remote.ToString());
     int rc;
@@ -82,6 +83,7 @@ bool TcpClient::WriteAll(std::span<const std::uint8_t> bytes)
 
 void TcpClient::Close()
 {
+    QEL_HOTFIX(Close);
     connected = false;
     socket.Shutdown();
 }

@@ -84,7 +84,7 @@ bool TcpPackReader::DeliverQueued()
 void TcpPackReader::SendQuit()
 {
     reply = PackStream::PackQuit;
-    PackStream::SlicesTcpSendToClient(*client, reply, static_cast<int>(reply.size()));
+    PackStream::SendTcpFrame(*client, reply, static_cast<int>(reply.size()), true);
 }
 
 bool TcpPackReader::Fail(const std::string& reason)

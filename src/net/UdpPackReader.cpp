@@ -80,7 +80,7 @@ void UdpPackReader::DeliverQueued(const EndPoint& sender)
         if (body == PackStream::PackQuit) {
             // The rest of the queue waits for the next datagram; the reader goes on.
             reply = PackStream::PackQuit;
-            PackStream::SlicesUdpSendToClient(*socket, sender, reply, static_cast<int>(reply.size()));
+            PackStream::SendUdpFrame(*socket, sender, reply, static_cast<int>(reply.size()), true);
             return;
         }
         if (body == PackStream::PackRegister) {

@@ -60,8 +60,15 @@ bool UdpSocket::SendTo(std::span<const std::uint8_t> bytes, std::size_t sliceLen
     return true;
 }
 
+std::shared_ptr<UdpSocket> UdpSocket::Bind(const EndPoint& point)
+{
+    QEL_HOTFIX_STATIC(Bind, point);
+    return std::make_shared<UdpSocket>(point);
+}
+
 void UdpSocket::Close()
 {
+    QEL_HOTFIX(Close);
     closed = true;
     socket.Shutdown();
 }

@@ -1,6 +1,7 @@
 // A bound UDP socket of the packet stream, shared (by shared_ptr) between its owner and the reader
 // that runs on it. Receiving happens on one thread at a time; sending and Close may come from any
-// thread, and the datagrams of one send leave before those of another.
+// thread, and the datagrams of one send leave before those of another. Scripts reach Bind,
+// LocalEndPoint and Close, each with a hot-patch slot.
 #pragma once
 
 #include <atomic>
@@ -11,18 +12,29 @@
 #include <optional>
 #include <span>
 
+#include "engine/Describe.h"
+#include "lua/HotfixSlot.h"
 #include "net/EndPoint.h"
 #include "net/ReceiveResult.h"
 #include "net/SocketHandle.h"
 
 namespace qel {
 
-class UdpSocket {
-public:
+class UdpSocket : public std::enable_shared_from_this<UdpSocket> {
+    QEL_CLASS(UdpSocket, (), (Bind, get_LocalEndPoint, Close), (), ())
+    QEL_HOTFIX_CLASS(UdpSocket)
+
     // Binds to local (port 0 takes a free port); throws naming the address.
     explicit UdpSocket(const EndPoint& local);
+    // A shared socket bound to local, as scripts make one.
+    static std::shared_ptr<UdpSocket> Bind(const EndPoint& local);
 
     const EndPoint& LocalEndPoint() const { return local; }
+    EndPoint get_LocalEndPoint() const
+    {
+        QEL_HOTFIX(get_LocalEndPoint);
+        return local;
+    }
 
     // Receives one datagram into buffer and notes its sender. count is the datagram's full length,
     // which exceeds the buffer's size when the datagram did not fit (the rest is lost).

@@ -1,5 +1,6 @@
 #include "TestClasses.h"
 
+#include "SharedTestClasses.h"
 #include "lua/LuaConfig.h"
 
 namespace qel::lua::test {
@@ -12,6 +13,8 @@ void ListTestClasses()
         exports.Add<Counter>();
         exports.Add<Shape>();
         exports.Add<Circle>();
+        exports.Add<Account>();
+        exports.Add<Savings>();
         slots.Add<Counter>();
         slots.Add<Shape>();
         slots.Add<Circle>();

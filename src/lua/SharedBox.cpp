@@ -1,0 +1,47 @@
+#include "lua/SharedBox.h"
+
+namespace qel::lua {
+namespace {
+
+// Registry key of the weak table from object address to userdata. An entry goes when its userdata
+// is collected, before the userdata lets the object go, so a reused address never meets a stale one.
+const char sharedCacheKey = 0;
+
+void PushSharedCache(lua_State* L)
+{
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &sharedCacheKey) == LUA_TTABLE)
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &sharedCacheKey);
+}
+
+} // namespace
+
+bool PushCachedShared(lua_State* L, const void* address, const ClassInfo& cls)
+{
+    PushSharedCache(L);
+    lua_rawgetp(L, -1, address);
+    const SharedBox* box = ToSharedBox(L, -1);
+    if (box && box->cls->IsA(cls)) {
+        lua_remove(L, -2);
+        return true;
+    }
+    lua_pop(L, 2);
+    return false;
+}
+
+void CacheShared(lua_State* L, const void* address)
+{
+    PushSharedCache(L);
+    lua_pushvalue(L, -2);
+    lua_rawsetp(L, -2, address);
+    lua_pop(L, 1);
+}
+
+} // namespace qel::lua

@@ -1,0 +1,42 @@
+// A script function handed to native code that calls it from any thread (the packet readers call
+// theirs on worker threads). Each call is posted with MainThread::Post, so the function runs on the
+// main thread at the next frame's posted work, with copies of the arguments; the function itself
+// is released on the main thread too. Used by the net export only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+#include "engine/MainThread.h"
+#include "lua/LuaFunction.h"
+
+namespace qel {
+
+namespace detail {
+
+// Deletes on the main thread: at once there, else posted (dropped work still deletes it there).
+inline void ReleaseOnMainThread(lua::LuaFunction* function)
+{
+    if (engine::MainThread::IsMainThread())
+        delete function;
+    else
+        engine::MainThread::Post([owned = std::shared_ptr<lua::LuaFunction>(function)] {});
+}
+
+} // namespace detail
+
+// A callable that posts each call of function to the main thread; empty for no function.
+template <class... A>
+std::function<void(A...)> OnMainThread(std::optional<lua::LuaFunction> function)
+{
+    if (!function)
+        return {};
+    std::shared_ptr<lua::LuaFunction> held(new lua::LuaFunction(std::move(*function)), &detail::ReleaseOnMainThread);
+    return [held](A... args) {
+        engine::MainThread::Post([held, ... copies = std::decay_t<A>(args)] { held->Call(copies...); });
+    };
+}
+
+} // namespace qel
