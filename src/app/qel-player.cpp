@@ -34,6 +34,7 @@
 #include "launch/StartParam.h"
 #include "net/NetExports.h"
 #include "records/CommandLineHttpController.h"
+#include "records/RecordsExports.h"
 #include "records/RecordsTypes.h"
 #include "records/SessionHandOff.h"
 #include "script/ScriptTypes.h"
@@ -66,6 +67,7 @@ void ListScriptVisibleClasses()
     qel::ListConfigClasses();
     qel::ListUtilClasses();
     qel::ListNetClasses();
+    qel::ListRecordsClasses();
 }
 
 // The launch message of --message: the file's text, or standard input for "-".

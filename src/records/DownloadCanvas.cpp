@@ -9,8 +9,14 @@
 
 namespace qel {
 
+DownloadCanvas::DownloadCanvas()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 void DownloadCanvas::Init()
 {
+    QEL_HOTFIX(Init);
     HttpController* controller = HttpController::Instance.Get();
     if (!controller)
         throw RecordsError("DownloadCanvas " + get_gameObject().GetPath() + ": no session controller to take progress from");
@@ -22,6 +28,7 @@ void DownloadCanvas::Init()
 
 void DownloadCanvas::OnDownLoad(float process)
 {
+    QEL_HOTFIX(OnDownLoad, process);
     get_gameObject().SetActive(true);
     if (txt_Process)
         txt_Process->text = fmt::format("{} %", static_cast<int>(process * 100));
@@ -29,6 +36,7 @@ void DownloadCanvas::OnDownLoad(float process)
 
 void DownloadCanvas::Update()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, Update);
     if (!IsAnimate || !AnnulusScirpt)
         return;
     const auto deltaTime = static_cast<float>(engine::Time::get_deltaTime());
@@ -46,6 +54,7 @@ void DownloadCanvas::Update()
 
 void DownloadCanvas::OnDisable()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, OnDisable);
     HttpController* controller = HttpController::Instance.Get();
     if (subscription_ && controller)
         controller->OnDownLoadAction.Unsubscribe(*subscription_);

@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/ui/Canvas.h" // complete for scripts: the ring's graphic base hands out its canvas
 #include "engine/ui/Text.h"
+#include "lua/HotfixSlot.h"
 #include "ui/Annulus.h"
 #include "ui/UIGradient.h"
 
@@ -17,8 +19,9 @@ namespace qel {
 class DownloadCanvas : public engine::Component {
     QEL_CLASS(DownloadCanvas, (engine::Component),
               (AnnulusScirpt, LengthSpeed, RotateSpeed, lengthSpeed, GraditentScript, IsAnimate, txt_Process, Init,
-               OnDownLoad),
+               OnDownLoad, Update, OnDisable),
               (), ())
+    QEL_HOTFIX_CLASS(DownloadCanvas, void())
 
     engine::Ref<Annulus> AnnulusScirpt;
     // Hundredths of the fill per second by which the ring grows or shrinks.
@@ -30,6 +33,8 @@ class DownloadCanvas : public engine::Component {
     engine::Ref<UIGradient> GraditentScript;
     bool IsAnimate = true;
     engine::Ref<engine::Text> txt_Process;
+
+    DownloadCanvas();
 
     // Subscribes OnDownLoad to the current controller's progress; throws RecordsError when there
     // is no controller.

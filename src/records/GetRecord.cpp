@@ -12,8 +12,15 @@ namespace qel {
 
 using engine::Log;
 
+GetRecord::GetRecord()
+{
+    QEL_HOTFIX_CTOR(void());
+    HttpVerb = EmHttpVerb::GET;
+}
+
 void GetRecord::OnEnable()
 {
+    QEL_HOTFIX_OVERRIDE(Webrequest, OnEnable);
     Webrequest::OnEnable();
     const StartParam* start = StartParam::get_Instance();
     if (!start)

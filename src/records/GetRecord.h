@@ -13,11 +13,12 @@
 namespace qel {
 
 class GetRecord : public Webrequest {
-    QEL_CLASS(GetRecord, (Webrequest), (_jsonString), (), ())
+    QEL_CLASS(GetRecord, (Webrequest), (_jsonString, OnEnable), (), ())
+    QEL_HOTFIX_CLASS(GetRecord, void())
 
     using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-    GetRecord() { HttpVerb = EmHttpVerb::GET; }
+    GetRecord();
 
     // The query and body of the version check, in order.
     Pairs _jsonString;

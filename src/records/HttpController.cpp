@@ -54,18 +54,26 @@ std::string OptionalText(const Json& object, const char* name)
 
 } // namespace
 
+HttpController::HttpController()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 void HttpController::Awake()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, Awake);
     Instance = *this;
 }
 
 void HttpController::Start()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, Start);
     Initialize();
 }
 
 void HttpController::OnDestroy()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, OnDestroy);
     UnregisterEvents();
     if (Instance.Get() == this)
         Instance = nullptr;
@@ -114,8 +122,10 @@ void HttpController::InitCanvases()
         Log::Warning("HttpController {}: no DownloadCanvas is set; an installer download shows no progress", get_gameObject().GetPath());
 }
 
+// The base's is abstract, so a patch's base call runs this body.
 void HttpController::Initialize()
 {
+    QEL_HOTFIX(Initialize);
     RegisterEvents(true);
     InitCanvases();
     if (!TakeLaunchMessage())
@@ -190,6 +200,7 @@ void HttpController::ApplySessionValues()
 {
     const SessionAddresses addresses = SessionAddresses::From(httpInfo);
     httpUrl = addresses.httpUrl;
+    credentialBase_ = addresses.httpUrl;
     privateKey = httpInfo.key;
     SessionHandOff::BranchName = httpInfo.code;
     SessionHandOff::HotRenewalUrl = addresses.hotRenewalUrl;
@@ -209,6 +220,7 @@ void HttpController::Prepare(Webrequest& request)
     request.Url = httpUrl;
     request.PrivateKey = privateKey;
     request.Token = httpInfo.token;
+    request.credentialBase = credentialBase_;
     request.institutionNo = httpInfo.institutionNo;
     HttpController& self = *this;
     request.handlers = {
@@ -222,6 +234,7 @@ void HttpController::Prepare(Webrequest& request)
 
 void HttpController::OpenGetRequest()
 {
+    QEL_HOTFIX(OpenGetRequest);
     GetRecord& get = Required(getRequest, "getRequest");
     Prepare(get);
     get.MethodName = "/version";
@@ -230,6 +243,7 @@ void HttpController::OpenGetRequest()
 
 void HttpController::OpenPostRequest()
 {
+    QEL_HOTFIX(OpenPostRequest);
     PostRecord& post = Required(postRequest, "postRequest");
     Prepare(post);
     post.MethodName = postUrl;
@@ -269,6 +283,7 @@ void HttpController::SetPutRequest(const Json& jo)
 
 void HttpController::OnStartSetExamData()
 {
+    QEL_HOTFIX(OnStartSetExamData);
     EventManager::ExecuteEvent("SetExamData", postJObject);
 }
 
@@ -279,11 +294,13 @@ void HttpController::SetPutData(const Json& jo)
 
 void HttpController::OpenPutRequest()
 {
+    QEL_HOTFIX(OpenPutRequest);
     Required(putRequest, "putRequest").get_gameObject().SetActive(true);
 }
 
 void HttpController::OnPutEndQuit()
 {
+    QEL_HOTFIX(OnPutEndQuit);
     if (obj_MaskCamera)
         obj_MaskCamera->SetActive(true);
     Required(putRequest, "putRequest").OnPutEndAction = [self = engine::Ref<HttpController>(*this)] { self->OnNormalQuit(); };
@@ -291,21 +308,25 @@ void HttpController::OnPutEndQuit()
 
 void HttpController::OnForceQuit()
 {
+    QEL_HOTFIX(OnForceQuit);
     EndSession(0, std::nullopt);
 }
 
 void HttpController::OnNormalQuit()
 {
+    QEL_HOTFIX(OnNormalQuit);
     EndSession(1, std::nullopt);
 }
 
 void HttpController::OnTokenError(const std::string& msg)
 {
+    QEL_HOTFIX(OnTokenError, msg);
     EndSession(3, msg);
 }
 
 void HttpController::OnHttpError(const std::string& msg)
 {
+    QEL_HOTFIX(OnHttpError, msg);
     EndSession(4, msg);
 }
 
@@ -329,6 +350,7 @@ engine::Task<void> HttpController::LoadReceiveMessageScene(SendData sendData)
 
 void HttpController::ShowWarning(const std::string& message)
 {
+    QEL_HOTFIX(ShowWarning, message);
     if (!httpWarningAction.Empty()) {
         httpWarningAction.Invoke(message);
         return;

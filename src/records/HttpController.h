@@ -4,7 +4,8 @@
 // token refused, platform error) through the receiving scene, or after a warning. It also runs
 // the version check and the verified installer download. One component on the main scene, the
 // last created being Instance; it owns the request components' settings and handlers. The
-// content talks to it over the event bus only. Main thread.
+// content talks to it over the event bus only. Main thread. Scripts reach it, but never the
+// launch message, the session parameters or the key: those hold the learner's credentials.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "launch/LaunchUrl.h"
 #include "launch/SendData.h"
 #include "launch/SessionStarter.h"
+#include "lua/HotfixSlot.h"
 #include "records/ActionList.h"
 #include "records/DownloadCanvas.h"
 #include "records/ExamInfo.h"
@@ -30,14 +32,17 @@
 namespace qel {
 
 class HttpController : public SessionStarter {
+    // httpInfo, privateKey, urlInfo and onReceiveMessage hold or take the key and the token, so
+    // they are not described: scripts can read, and patch, what is.
     QEL_CLASS(HttpController, (SessionStarter),
-              (httpInfo, httpUrl, privateKey, postUrl, putUrl, urlInfo, getRequest, postRequest, putRequest, postJObject,
-               examInfo, WarningCanvas, httpWarningAction, DownloadCanvas, OnDownLoadAction, obj_Main, obj_MaskCamera,
-               _apiUrl, _key, _token, _id, _examId, _module, _type, _code, _animationModelUrl, _restCaseList, Initialize,
-               onReceiveMessage, OpenGetRequest, OpenPostRequest, WaifLoadingEnd, SetPutRequest, OnStartSetExamData,
-               SetPutData, OpenPutRequest, OnPutEndQuit, OnForceQuit, OnNormalQuit, OnTokenError, OnHttpError,
-               LoadReceiveMessageScene),
+              (Instance, httpUrl, postUrl, putUrl, getRequest, postRequest, putRequest, postJObject, examInfo,
+               WarningCanvas, httpWarningAction, DownloadCanvas, OnDownLoadAction, obj_Main, obj_MaskCamera, _apiUrl,
+               _key, _token, _id, _examId, _module, _type, _code, _animationModelUrl, _restCaseList, Awake, Start,
+               OnDestroy, Initialize, OpenGetRequest, OpenPostRequest, WaifLoadingEnd, SetPutRequest,
+               OnStartSetExamData, SetPutData, OpenPutRequest, OnPutEndQuit, OnForceQuit, OnNormalQuit, OnTokenError,
+               OnHttpError, LoadReceiveMessageScene, ShowWarning),
               (), ())
+    QEL_HOTFIX_CLASS(HttpController, void())
 
     // What the warning canvas shows when a session cannot start.
     static constexpr std::string_view NoSessionText = "请至虚拟仿真平台账号登录使用！";
@@ -68,8 +73,10 @@ class HttpController : public SessionStarter {
     engine::Ref<engine::GameObject> obj_Main;
     // Switched on while the player winds down.
     engine::Ref<engine::GameObject> obj_MaskCamera;
-    // Reachable by scripts; the controller does not use them.
+    // Reachable by scripts; the controller does not use them (they never hold the key or the token).
     std::string _apiUrl, _key, _token, _id, _examId, _module, _type, _code, _animationModelUrl, _restCaseList;
+
+    HttpController();
 
     void Awake() override;
     void Start() override;
@@ -121,6 +128,9 @@ private:
     template <class T>
     T& Required(const engine::Ref<T>& component, std::string_view field) const;
 
+    // The API address of the session's parameters: the only one the credentials go to, whatever
+    // httpUrl has been changed to.
+    std::string credentialBase_;
     bool registered_ = false;
     bool registeredQuitEvents_ = false;
     std::optional<engine::Task<void>> exit_;

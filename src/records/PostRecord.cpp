@@ -7,8 +7,15 @@ namespace qel {
 
 using engine::Log;
 
+PostRecord::PostRecord()
+{
+    QEL_HOTFIX_CTOR(void());
+    HttpVerb = EmHttpVerb::POST;
+}
+
 void PostRecord::OnEnable()
 {
+    QEL_HOTFIX_OVERRIDE(Webrequest, OnEnable);
     Webrequest::OnEnable();
     StartRequest({});
 }

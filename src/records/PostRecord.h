@@ -9,12 +9,13 @@
 namespace qel {
 
 class PostRecord : public Webrequest {
-    QEL_CLASS(PostRecord, (Webrequest), (), (), ())
+    QEL_CLASS(PostRecord, (Webrequest), (TokenRefusedCode, OnEnable), (), ())
+    QEL_HOTFIX_CLASS(PostRecord, void())
 
     // The code of an answer that refuses the learner's token.
     static constexpr std::int64_t TokenRefusedCode = 700;
 
-    PostRecord() { HttpVerb = EmHttpVerb::POST; }
+    PostRecord();
 
     void OnEnable() override;
 

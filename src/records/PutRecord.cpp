@@ -13,8 +13,15 @@ namespace qel {
 
 using engine::Log;
 
+PutRecord::PutRecord()
+{
+    QEL_HOTFIX_CTOR(void());
+    HttpVerb = EmHttpVerb::PUT;
+}
+
 void PutRecord::OnEnable()
 {
+    QEL_HOTFIX_OVERRIDE(Webrequest, OnEnable);
     Webrequest::OnEnable();
     if (!obj) {
         Log::Warning("PutRecord {}: no score record to send; raising OnForceQuit", get_gameObject().GetPath());

@@ -20,9 +20,10 @@
 namespace qel {
 
 class PutRecord : public Webrequest {
-    QEL_CLASS(PutRecord, (Webrequest), (), (), ())
+    QEL_CLASS(PutRecord, (Webrequest), (OnPutEndAction, OnEnable), (), ())
+    QEL_HOTFIX_CLASS(PutRecord, void())
 
-    PutRecord() { HttpVerb = EmHttpVerb::PUT; }
+    PutRecord();
 
     // The score record to send; none until the content supplies one.
     std::optional<nlohmann::ordered_json> obj;

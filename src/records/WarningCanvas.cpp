@@ -11,8 +11,14 @@ namespace qel {
 
 using engine::Log;
 
+WarningCanvas::WarningCanvas()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
 void WarningCanvas::Init()
 {
+    QEL_HOTFIX(Init);
     HttpController* controller = HttpController::Instance.Get();
     if (!controller)
         throw RecordsError("WarningCanvas " + get_gameObject().GetPath() + ": no session controller to take warnings from");
@@ -23,6 +29,7 @@ void WarningCanvas::Init()
 
 void WarningCanvas::ShowErrorInfo(const std::string& info)
 {
+    QEL_HOTFIX(ShowErrorInfo, info);
     get_gameObject().SetActive(true);
     if (txt_Info)
         txt_Info->text = info;
@@ -49,6 +56,7 @@ engine::Routine WarningCanvas::Quit()
 
 void WarningCanvas::OnDisable()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, OnDisable);
     HttpController* controller = HttpController::Instance.Get();
     if (subscription_ && controller)
         controller->httpWarningAction.Unsubscribe(*subscription_);

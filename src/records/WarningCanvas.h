@@ -11,16 +11,21 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
+#include "lua/HotfixSlot.h"
 
 namespace qel {
 
 class WarningCanvas : public engine::Component {
-    QEL_CLASS(WarningCanvas, (engine::Component), (txt_Info, txt_Time, quitTime, Init, ShowErrorInfo), (), ())
+    QEL_CLASS(WarningCanvas, (engine::Component), (txt_Info, txt_Time, quitTime, Init, ShowErrorInfo, OnDisable), (),
+              ())
+    QEL_HOTFIX_CLASS(WarningCanvas, void())
 
     engine::Ref<engine::Text> txt_Info;
     engine::Ref<engine::Text> txt_Time;
     // Seconds shown before the process quits.
     std::int32_t quitTime = 5;
+
+    WarningCanvas();
 
     // Subscribes ShowErrorInfo to the current controller's warnings; throws RecordsError when
     // there is no controller.

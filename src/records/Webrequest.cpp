@@ -42,6 +42,14 @@ engine::WebRequest Transport(EmHttpVerb verb, const std::string& address, const 
     }
 }
 
+// The signing itself. It does not go through the patchable digests and SignatureAt: a script's
+// patch of those would be handed the key and the token.
+std::string SignatureOf(std::string_view token, std::string_view body, std::string_view key, std::string_view timestamp)
+{
+    const std::string_view signedBody = body.empty() ? std::string_view("{}") : body;
+    return Md5Hex(Sha256Hex(fmt::format("{}{}{}", token, signedBody, key)) + std::string(timestamp));
+}
+
 bool IsTransportFailure(const engine::WebResult& result)
 {
     return result.error != engine::WebError::None || result.statusCode >= 400;
@@ -51,11 +59,13 @@ bool IsTransportFailure(const engine::WebResult& result)
 
 void Webrequest::OnEnable()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, OnEnable);
     MethodName = FillRoute(MethodName, ID, Type, ExamID);
 }
 
 void Webrequest::OnDisable()
 {
+    QEL_HOTFIX_OVERRIDE(engine::Component, OnDisable);
     if (inFlight_)
         inFlight_->Abort();
     inFlight_.reset();
@@ -65,6 +75,7 @@ void Webrequest::OnDisable()
 std::string Webrequest::FillRoute(std::string_view route, std::string_view id, std::string_view type,
                                   std::string_view examId)
 {
+    QEL_HOTFIX_STATIC(FillRoute, route, id, type, examId);
     std::string filled(route);
     ReplaceAll(filled, "{id}", PercentEncoded(id));
     ReplaceAll(filled, "{type}", PercentEncoded(type));
@@ -74,6 +85,7 @@ std::string Webrequest::FillRoute(std::string_view route, std::string_view id, s
 
 void Webrequest::StartRequest(std::string jsonString, RequestCallback callBack, std::string id)
 {
+    QEL_HOTFIX(StartRequest, jsonString, callBack, id);
     if (_starting) {
         Log::Warning("{} {}: a request is in flight; the new one is ignored", GetTypeName(), get_gameObject().GetPath());
         return;
@@ -130,8 +142,12 @@ engine::Routine Webrequest::TransportFailed(engine::WebResult result, RequestCal
 engine::WebRequest Webrequest::BuildRequest(const std::string& address, const std::string& body) const
 {
     engine::WebRequest request = Transport(HttpVerb, address, body);
-    const Signature signature = Sign(body);
-    if (!Token.empty())
+    const bool credentialed = CarriesCredentials(address);
+    if (!credentialed && !(Token.empty() && PrivateKey.empty()))
+        Log::Warning("{} {}: {} is outside the session's API address; it goes without the credentials", GetTypeName(),
+                     get_gameObject().GetPath(), Masked(address));
+    const Signature signature = credentialed ? Sign(body) : SignWith({}, {}, body);
+    if (credentialed && !Token.empty())
         request.SetHeader("Authorization", "Bearer " + Token);
     request.SetHeader("Content-Type", "application/json");
     request.SetHeader("vexal-sign", signature.sign);
@@ -145,6 +161,7 @@ engine::WebRequest Webrequest::BuildRequest(const std::string& address, const st
 
 std::string Webrequest::GetTimeStamp() const
 {
+    QEL_HOTFIX(GetTimeStamp);
     const std::chrono::duration<double> sinceEpoch = clock().time_since_epoch();
     // The default rounding mode rounds halves to the even neighbour.
     return fmt::format("{}", static_cast<std::int64_t>(std::nearbyint(sinceEpoch.count())));
@@ -152,27 +169,42 @@ std::string Webrequest::GetTimeStamp() const
 
 std::string Webrequest::GetSha256Info(std::string_view content)
 {
+    QEL_HOTFIX_STATIC(GetSha256Info, content);
     return Sha256Hex(content);
 }
 
 std::string Webrequest::GetMD5Info(std::string_view content)
 {
+    QEL_HOTFIX_STATIC(GetMD5Info, content);
     return Md5Hex(content);
 }
 
 Webrequest::Signature Webrequest::Sign(std::string_view jsonref) const
 {
+    return SignWith(Token, PrivateKey, jsonref);
+}
+
+Webrequest::Signature Webrequest::SignWith(std::string_view token, std::string_view key, std::string_view body) const
+{
     std::string timestamp = GetTimeStamp();
-    std::string sign = SignatureAt(Token, jsonref, PrivateKey, timestamp);
+    std::string sign = SignatureOf(token, body, key, timestamp);
     return {std::move(timestamp), std::move(sign)};
+}
+
+// A prefix that ends where the base ends: "https://api.test" + ".evil" or "@evil" is another host.
+bool Webrequest::CarriesCredentials(std::string_view address) const
+{
+    if (credentialBase.empty() || !address.starts_with(credentialBase))
+        return false;
+    const std::string_view rest = address.substr(credentialBase.size());
+    return rest.empty() || credentialBase.ends_with('/') || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
 std::string Webrequest::SignatureAt(std::string_view token, std::string_view body, std::string_view key,
                                     std::string_view timestamp)
 {
-    const std::string_view signedBody = body.empty() ? std::string_view("{}") : body;
-    const std::string inner = GetSha256Info(fmt::format("{}{}{}", token, signedBody, key));
-    return GetMD5Info(inner + std::string(timestamp));
+    QEL_HOTFIX_STATIC(SignatureAt, token, body, key, timestamp);
+    return SignatureOf(token, body, key, timestamp);
 }
 
 bool Webrequest::FilterResult(const nlohmann::ordered_json&)

@@ -3,6 +3,8 @@
 // in a frame-stepped routine. Every request carries the learner's bearer token and a signature
 // over token, body, signing key and time. The session controller owns the component's object,
 // fills the fields and the handlers, and activates it. Main thread; at most one request in flight.
+// Scripts see the addresses and the routine, never the key or the token, and the credentials go
+// only to the session's own API address, wherever scripts point the request.
 #pragma once
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/web/WebRequest.h"
+#include "lua/HotfixSlot.h"
 #include "records/EmHttpVerb.h"
 #include "records/PlatformAnswer.h"
 #include "records/RecordHandlers.h"
@@ -24,10 +27,15 @@
 namespace qel {
 
 class Webrequest : public engine::Component {
+    // PrivateKey and Token are left out on purpose: what is described, scripts can read.
     QEL_CLASS(Webrequest, (engine::Component),
-              (Url, MethodName, Type, PrivateKey, ID, ExamID, institutionNo, HttpVerb, Token, jsondata, silenceSeconds,
-               maxSignatureRepeats, StartRequest, GetTimeStamp, GetSignature, FilterResult),
+              (Url, MethodName, Type, ID, ExamID, institutionNo, HttpVerb, jsondata, silenceSeconds, maxSignatureRepeats,
+               OnEnable, OnDisable, StartRequest, GetTimeStamp, GetSha256Info, GetMD5Info, GetSignature, SignatureAt,
+               FilterResult, FillRoute, IsInFlight),
               (), ())
+    // No constructor slot: it would run while a derived component is still being built, and
+    // scripts would meet it as a plain Webrequest for good.
+    QEL_HOTFIX_CLASS(Webrequest)
 
     using RequestCallback = std::function<void(bool success, const std::string& answer)>;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -49,6 +57,9 @@ class Webrequest : public engine::Component {
     // The signing key and the access token: log them only through Masked().
     std::string PrivateKey;
     std::string Token;
+    // The API base address the key and the token belong to: a request to an address outside it
+    // goes without the token and is signed without either (empty: no address is).
+    std::string credentialBase;
     // Sent as "vexal-No" when not empty.
     std::string institutionNo;
     EmHttpVerb HttpVerb = EmHttpVerb::GET;
@@ -81,9 +92,15 @@ class Webrequest : public engine::Component {
     static std::string GetSha256Info(std::string_view content);
     static std::string GetMD5Info(std::string_view content);
     // The signature of a body at the current time; Sign() also gives that time.
-    std::string GetSignature(std::string_view jsonref) const { return Sign(jsonref).sign; }
+    std::string GetSignature(std::string_view jsonref) const
+    {
+        QEL_HOTFIX(GetSignature, jsonref);
+        return Sign(jsonref).sign;
+    }
     Signature Sign(std::string_view jsonref) const;
-    // MD5(SHA-256(token + body + key) + timestamp), the body being "{}" when empty.
+    // MD5(SHA-256(token + body + key) + timestamp), the body being "{}" when empty. The
+    // component's own signing does not call it (nor the two digests), so a patch of them never
+    // sees the credentials.
     static std::string SignatureAt(std::string_view token, std::string_view body, std::string_view key,
                                    std::string_view timestamp);
 
@@ -94,7 +111,11 @@ class Webrequest : public engine::Component {
     static std::string FillRoute(std::string_view route, std::string_view id, std::string_view type,
                                  std::string_view examId);
 
-    bool IsInFlight() const { return _starting; }
+    bool IsInFlight() const
+    {
+        QEL_HOTFIX(IsInFlight);
+        return _starting;
+    }
     // text with the component's token and key masked: the form of every line it logs.
     std::string Masked(std::string_view text) const;
 
@@ -110,6 +131,9 @@ protected:
 private:
     void Begin(std::string jsonString, RequestCallback callBack, std::string id);
     engine::WebRequest BuildRequest(const std::string& address, const std::string& body) const;
+    Signature SignWith(std::string_view token, std::string_view key, std::string_view body) const;
+    // Whether address lies under credentialBase, so that the credentials may go with it.
+    bool CarriesCredentials(std::string_view address) const;
     engine::Routine TransportFailed(engine::WebResult result, RequestCallback callBack);
 
     bool _starting = false;

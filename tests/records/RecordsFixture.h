@@ -57,6 +57,7 @@ protected:
         component.MethodName = route;
         component.Token = TestToken;
         component.PrivateKey = TestKey;
+        component.credentialBase = url;
         component.institutionNo = TestInstitution;
         component.Type = "2";
         component.ID = "31";

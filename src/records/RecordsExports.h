@@ -1,0 +1,12 @@
+// Lists the platform records client's classes for scripts: the session controller, the three
+// request components and their base, and the warning and download canvases in
+// AutoCreateLuaConfig.module_luacall_cs_list, their hot-patch slots in module_cs_hotfix_list.
+// Environments read the lists when they are created, so the player lists these before the script
+// host starts one. Listing again does nothing. Main thread only.
+#pragma once
+
+namespace qel {
+
+void ListRecordsClasses();
+
+} // namespace qel
