@@ -18,10 +18,18 @@ ActionManager::ActionManager(std::int64_t userId, std::weak_ptr<UserBase> user)
 
 void ActionManager::AddAction(std::int32_t id, std::shared_ptr<IRouteAction> action)
 {
+    QEL_HOTFIX(AddAction, id, action);
     if (!action)
         throw std::invalid_argument(fmt::format("ActionManager::AddAction: no route given for action {}", id));
     std::lock_guard lock(mutex);
     _actionIdAndRouterDic.try_emplace(id, std::move(action));
+}
+
+bool ActionManager::RemoveAction(std::int32_t id)
+{
+    QEL_HOTFIX(RemoveAction, id);
+    std::lock_guard lock(mutex);
+    return _actionIdAndRouterDic.erase(id) > 0;
 }
 
 std::shared_ptr<IRouteAction> ActionManager::FindRoute(std::int32_t id)
@@ -31,7 +39,13 @@ std::shared_ptr<IRouteAction> ActionManager::FindRoute(std::int32_t id)
     return found == _actionIdAndRouterDic.end() ? nullptr : found->second;
 }
 
-void ActionManager::OnAction(TcpClient& client, std::span<const std::uint8_t> data)
+void ActionManager::OnAction(TcpClient& client, const Bytes& data)
+{
+    QEL_HOTFIX(OnAction, client, data);
+    Route(client, data);
+}
+
+void ActionManager::Route(TcpClient& client, std::span<const std::uint8_t> data)
 {
     if (data.size() < 4) {
         engine::Log::Warning("User {}: ignored a body of {} bytes, too short for an action id", _userId, data.size());
@@ -42,13 +56,25 @@ void ActionManager::OnAction(TcpClient& client, std::span<const std::uint8_t> da
     const auto route = FindRoute(id);
     if (!route)
         return;
-    route->Deserialized(data.subspan(4));
-    route->TakeAction(_user.lock());
-    if (auto reply = route->Serialize())
-        Send(client, id, reply, true);
+    std::optional<Bytes> reply;
+    try {
+        route->Deserialized(data.subspan(4));
+        route->TakeAction(_user.lock());
+        reply = route->Serialize();
+    } catch (const std::exception& e) {
+        engine::Log::Error("User {}: the route of action {} failed, no reply sent: {}", _userId, id, e.what());
+        return;
+    }
+    SendAction(client, id, reply, true);
 }
 
 int ActionManager::Send(TcpClient& client, std::int32_t id, const std::optional<Bytes>& data, bool addUserId)
+{
+    QEL_HOTFIX(Send, client, id, data, addUserId);
+    return SendAction(client, id, data, addUserId);
+}
+
+int ActionManager::SendAction(TcpClient& client, std::int32_t id, const std::optional<Bytes>& data, bool addUserId)
 {
     if (!data)
         return 0;
@@ -65,6 +91,7 @@ int ActionManager::Send(TcpClient& client, std::int32_t id, const std::optional<
 
 void ActionManager::ResetMS()
 {
+    QEL_HOTFIX(ResetMS);
     std::lock_guard lock(mutex);
     _ms.clear();
 }

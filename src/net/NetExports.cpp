@@ -3,11 +3,14 @@
 // The script value and callback conversions first: the class export below relies on them.
 #include "net/ScriptCallback.h"
 #include "net/ScriptEndPoint.h"
+#include "net/ScriptRouteAction.h"
 
 #include "lua/LuaConfig.h"
+#include "net/ActionManager.h"
 #include "net/PackStream.h"
 #include "net/TcpClient.h"
 #include "net/UdpSocket.h"
+#include "net/UserBase.h"
 
 namespace qel {
 namespace {
@@ -46,9 +49,13 @@ void ListNetClasses()
             .Static<&StartUdpResolving>("StartUdpResolving");
         exports.Add<TcpClient>();
         exports.Add<UdpSocket>();
+        exports.Add<ActionManager>();
+        exports.Add<UserBase>();
         slots.Add<PackStream>();
         slots.Add<TcpClient>();
         slots.Add<UdpSocket>();
+        slots.Add<ActionManager>();
+        slots.Add<UserBase>();
         return true;
     }();
     (void)listed;

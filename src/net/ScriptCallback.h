@@ -16,13 +16,15 @@ namespace qel {
 
 namespace detail {
 
-// Deletes on the main thread: at once there, else posted (dropped work still deletes it there).
-inline void ReleaseOnMainThread(lua::LuaFunction* function)
+// Deletes a script value on the main thread: at once there, else posted (dropped work still
+// deletes it there).
+template <class T>
+void ReleaseOnMainThread(T* value)
 {
     if (engine::MainThread::IsMainThread())
-        delete function;
+        delete value;
     else
-        engine::MainThread::Post([owned = std::shared_ptr<lua::LuaFunction>(function)] {});
+        engine::MainThread::Post([owned = std::shared_ptr<T>(value)] {});
 }
 
 } // namespace detail
@@ -33,7 +35,7 @@ std::function<void(A...)> OnMainThread(std::optional<lua::LuaFunction> function)
 {
     if (!function)
         return {};
-    std::shared_ptr<lua::LuaFunction> held(new lua::LuaFunction(std::move(*function)), &detail::ReleaseOnMainThread);
+    std::shared_ptr<lua::LuaFunction> held(new lua::LuaFunction(std::move(*function)), &detail::ReleaseOnMainThread<lua::LuaFunction>);
     return [held](A... args) {
         engine::MainThread::Post([held, ... copies = std::decay_t<A>(args)] { held->Call(copies...); });
     };

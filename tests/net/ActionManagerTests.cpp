@@ -131,7 +131,7 @@ TEST(ActionManager, RoutesWhatATcpReaderReceives)
     auto ends = std::make_shared<Mailbox<bool>>();
     PackStream::StartTcpResolving(
         1, pair.local, 32, true, true,
-        [user](const std::shared_ptr<TcpClient>& client, Bytes body) { user->get_ActionManager()->OnAction(*client, body); },
+        [user](const std::shared_ptr<TcpClient>& client, Bytes body) { user->get_ActionManager()->Route(*client, body); },
         [ends](bool failed) { ends->Push(failed); });
 
     SendBody(*pair.peer, Action(11, ToBytes("ping")));

@@ -1,5 +1,6 @@
 // Scripts on real loopback sockets: connecting, reading with script callbacks (which run posted on
-// the main thread), sending frames over TCP and UDP, end points as values, and patched operations.
+// the main thread), sending frames over TCP and UDP, end points as values, patched operations, and
+// routes made from script tables answering a native client through a reader on a worker thread.
 #include <functional>
 #include <string>
 #include <thread>
@@ -12,8 +13,10 @@
 #include "engine/Runtime.h"
 #include "lua/LuaEnv.h"
 #include "net/NetExports.h"
+#include "net/ScriptRouteAction.h"
 #include "net/ScriptEndPoint.h"
 #include "net/UdpSocket.h"
+#include "net/UserBase.h"
 
 namespace qel::test {
 namespace {
@@ -134,6 +137,80 @@ TEST_F(NetScript, PatchedOperationsAnswerNativeCallersAndGetTheSharedClient)
     EXPECT_TRUE(env.DoString<bool>("return rawequal(patchedOn, c)"));
     env.DoString("native.hotfix(native.PackStream, 'SlicesTcpSendToClient', nil)");
     EXPECT_EQ(PackStream::SlicesTcpSendToClient(*client, ms, 1), 22);
+}
+
+// A script user on the server end of a loopback connection, whose actions a native reader routes on
+// its worker thread; the test's client is the other end.
+struct NetScriptRoutes : NetScript {
+    NetScriptRoutes()
+    {
+        env.Globals().Set("server", server);
+        env.DoString(R"(
+            user = native.UserBase.Create(42, server)
+            user.ActionManager:AddAction(7, {
+                Deserialized = function(self, data) got, gotOnMain = data, onMainThread() end,
+                TakeAction = function(self, u) sameUser = rawequal(u, user) end,
+                Serialize = function(self) served = true; return 're:' .. got end }))");
+        std::shared_ptr<ActionManager> manager = env.DoString<std::shared_ptr<UserBase>>("return user")->get_ActionManager();
+        PackStream::StartTcpResolving(1, server, 64, true, false,
+                                      [manager](const std::shared_ptr<TcpClient>& c, Bytes body) { manager->Route(*c, body); },
+                                      [this](bool failed) { ended.Push(failed); });
+    }
+    ~NetScriptRoutes() override
+    {
+        client->Close();
+        EXPECT_TRUE(ended.Pop().has_value());
+    }
+
+    std::shared_ptr<TcpClient> client = TcpClient::Connect("127.0.0.1", listener.LocalPort());
+    std::shared_ptr<TcpClient> server = listener.AcceptTcpClient();
+    Mailbox<bool> ended;
+};
+
+// Flag 1, user id 42 in 8 bytes, action id 7 in 4 bytes, then the script's answer.
+const Bytes AnswerToSeven{1, 42, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 'r', 'e', ':', 'h', 'i'};
+
+TEST_F(NetScriptRoutes, ScriptRouteGetsTheDataOnTheMainThreadAndItsAnswerReachesTheClient)
+{
+    // The reader's reply must not go through the script's patch of Send.
+    env.DoString("native.hotfix(native.ActionManager, 'Send', function() patchedSend = true; return 0 end)");
+    SendBody(*client, Bytes{7, 0, 0, 0, 'h', 'i'});
+    ASSERT_TRUE(FramesUntil("served"));
+    EXPECT_EQ(ReadBody(*client), AnswerToSeven);
+    EXPECT_TRUE(env.DoString<bool>("return got == 'hi' and gotOnMain and sameUser and patchedSend == nil"));
+    env.DoString("native.hotfix(native.ActionManager, 'Send', nil)");
+}
+
+TEST_F(NetScriptRoutes, FailingScriptRouteIsLoggedWithItsIdSendsNothingAndTheReaderGoesOn)
+{
+    LogCapture log("User 42: the route of action 9 failed");
+    env.DoString(R"(user.ActionManager:AddAction(9, {
+        Deserialized = function(self, data) error('cannot read ' .. #data .. ' bytes') end,
+        TakeAction = function(self, u) tookNine = true end,
+        Serialize = function(self) return 'never' end }))");
+    SendBody(*client, Bytes{9, 0, 0, 0, 1, 2, 3});
+    SendBody(*client, Bytes{7, 0, 0, 0, 'h', 'i'});
+    ASSERT_TRUE(FramesUntil("served"));
+    // The first body the client gets is the answer to 7: action 9 sent nothing.
+    EXPECT_EQ(ReadBody(*client), AnswerToSeven);
+    EXPECT_TRUE(env.DoString<bool>("return tookNine == nil"));
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cannot read 3 bytes"), std::string::npos) << lines[0];
+}
+
+TEST_F(NetScriptRoutes, RoutesAreRemovedByIdAndTablesMustHoldTheThreeFunctions)
+{
+    EXPECT_TRUE(env.DoString<bool>("return user.ActionManager:RemoveAction(7)"));
+    EXPECT_FALSE(env.DoString<bool>("return user.ActionManager:RemoveAction(7)"));
+    EXPECT_EQ(env.DoString<std::int64_t>("return user.UserId"), 42);
+    EXPECT_TRUE(env.DoString<bool>("return rawequal(user.Client, server)"));
+    try {
+        env.DoString("user.ActionManager:AddAction(3, { Deserialized = function() end, TakeAction = function() end })");
+        ADD_FAILURE() << "a table without Serialize was taken as a route";
+    } catch (const lua::LuaError& e) {
+        EXPECT_NE(std::string(e.what()).find("a route table needs the function 'Serialize'"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace
