@@ -11,12 +11,8 @@ namespace qel {
 void ListConfigClasses()
 {
     static const bool listed = [] {
-        lua::ExportList& exports = lua::AutoCreateLuaConfig::module_luacall_cs_list();
-        exports.Add<LanguageManager>();
-        exports.Add<TextTranslate>();
-        lua::HotfixList& slots = lua::AutoCreateLuaConfig::module_cs_hotfix_list();
-        slots.Add<LanguageManager>();
-        slots.Add<TextTranslate>();
+        lua::AutoCreateLuaConfig::AddPatchable<LanguageManager>();
+        lua::AutoCreateLuaConfig::AddPatchable<TextTranslate>();
         return true;
     }();
     (void)listed;

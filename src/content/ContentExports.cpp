@@ -9,12 +9,8 @@ namespace qel {
 void ListContentClasses()
 {
     static const bool listed = [] {
-        lua::ExportList& exports = lua::AutoCreateLuaConfig::module_luacall_cs_list();
-        exports.Add<ResourcesManager>();
-        exports.Add<TextureTemplate>();
-        lua::HotfixList& slots = lua::AutoCreateLuaConfig::module_cs_hotfix_list();
-        slots.Add<ResourcesManager>();
-        slots.Add<TextureTemplate>();
+        lua::AutoCreateLuaConfig::AddPatchable<ResourcesManager>();
+        lua::AutoCreateLuaConfig::AddPatchable<TextureTemplate>();
         return true;
     }();
     (void)listed;

@@ -20,6 +20,15 @@ struct LuaConfig {
 struct AutoCreateLuaConfig {
     static ExportList& module_luacall_cs_list();
     static HotfixList& module_cs_hotfix_list();
+
+    // Lists C for scripts and for its hot-patch slots, in the same place in both lists; gives its
+    // export entry for enumerations and statics.
+    template <class C>
+    static ExportList::Entry& AddPatchable()
+    {
+        module_cs_hotfix_list().Add<C>();
+        return module_luacall_cs_list().Add<C>();
+    }
 };
 
 } // namespace qel::lua

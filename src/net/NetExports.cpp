@@ -41,21 +41,14 @@ void StartUdpResolving(std::shared_ptr<UdpSocket> socket, Bytes ms, bool isServe
 void ListNetClasses()
 {
     static const bool listed = [] {
-        lua::ExportList& exports = lua::AutoCreateLuaConfig::module_luacall_cs_list();
-        lua::HotfixList& slots = lua::AutoCreateLuaConfig::module_cs_hotfix_list();
-        exports.AddValue<EndPoint>();
-        exports.Add<PackStream>()
+        lua::AutoCreateLuaConfig::module_luacall_cs_list().AddValue<EndPoint>();
+        lua::AutoCreateLuaConfig::AddPatchable<PackStream>()
             .Static<&StartTcpResolving>("StartTcpResolving")
             .Static<&StartUdpResolving>("StartUdpResolving");
-        exports.Add<TcpClient>();
-        exports.Add<UdpSocket>();
-        exports.Add<ActionManager>();
-        exports.Add<UserBase>();
-        slots.Add<PackStream>();
-        slots.Add<TcpClient>();
-        slots.Add<UdpSocket>();
-        slots.Add<ActionManager>();
-        slots.Add<UserBase>();
+        lua::AutoCreateLuaConfig::AddPatchable<TcpClient>();
+        lua::AutoCreateLuaConfig::AddPatchable<UdpSocket>();
+        lua::AutoCreateLuaConfig::AddPatchable<ActionManager>();
+        lua::AutoCreateLuaConfig::AddPatchable<UserBase>();
         return true;
     }();
     (void)listed;

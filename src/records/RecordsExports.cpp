@@ -14,22 +14,13 @@ namespace qel {
 void ListRecordsClasses()
 {
     static const bool listed = [] {
-        lua::ExportList& exports = lua::AutoCreateLuaConfig::module_luacall_cs_list();
-        exports.Add<DownloadCanvas>();
-        exports.Add<GetRecord>();
-        exports.Add<HttpController>();
-        exports.Add<PostRecord>();
-        exports.Add<PutRecord>();
-        exports.Add<WarningCanvas>();
-        exports.Add<Webrequest>().Enum<EmHttpVerb>("EmHttpVerb");
-        lua::HotfixList& slots = lua::AutoCreateLuaConfig::module_cs_hotfix_list();
-        slots.Add<DownloadCanvas>();
-        slots.Add<GetRecord>();
-        slots.Add<HttpController>();
-        slots.Add<PostRecord>();
-        slots.Add<PutRecord>();
-        slots.Add<WarningCanvas>();
-        slots.Add<Webrequest>();
+        lua::AutoCreateLuaConfig::AddPatchable<DownloadCanvas>();
+        lua::AutoCreateLuaConfig::AddPatchable<GetRecord>();
+        lua::AutoCreateLuaConfig::AddPatchable<HttpController>();
+        lua::AutoCreateLuaConfig::AddPatchable<PostRecord>();
+        lua::AutoCreateLuaConfig::AddPatchable<PutRecord>();
+        lua::AutoCreateLuaConfig::AddPatchable<WarningCanvas>();
+        lua::AutoCreateLuaConfig::AddPatchable<Webrequest>().Enum<EmHttpVerb>("EmHttpVerb");
         return true;
     }();
     (void)listed;

@@ -10,14 +10,9 @@ namespace qel {
 void ListScriptClasses()
 {
     static const bool listed = [] {
-        lua::ExportList& exports = lua::AutoCreateLuaConfig::module_luacall_cs_list();
-        exports.Add<EventManager>();
-        exports.Add<ShareObject>();
-        exports.Add<LuaLoader>();
-        lua::HotfixList& slots = lua::AutoCreateLuaConfig::module_cs_hotfix_list();
-        slots.Add<EventManager>();
-        slots.Add<ShareObject>();
-        slots.Add<LuaLoader>();
+        lua::AutoCreateLuaConfig::AddPatchable<EventManager>();
+        lua::AutoCreateLuaConfig::AddPatchable<ShareObject>();
+        lua::AutoCreateLuaConfig::AddPatchable<LuaLoader>();
         return true;
     }();
     (void)listed;

@@ -10,12 +10,8 @@ namespace qel {
 void ListUtilClasses()
 {
     static const bool listed = [] {
-        lua::ExportList& exports = lua::AutoCreateLuaConfig::module_luacall_cs_list();
-        exports.Add<Util>();
-        exports.Add<RawImageHelper>();
-        lua::HotfixList& slots = lua::AutoCreateLuaConfig::module_cs_hotfix_list();
-        slots.Add<Util>();
-        slots.Add<RawImageHelper>();
+        lua::AutoCreateLuaConfig::AddPatchable<Util>();
+        lua::AutoCreateLuaConfig::AddPatchable<RawImageHelper>();
         return true;
     }();
     (void)listed;
