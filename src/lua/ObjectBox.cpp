@@ -7,6 +7,7 @@
 
 #include "lua/LuaError.h"
 #include "lua/ValueBox.h"
+#include "lua/WeakCache.h"
 
 namespace qel::lua {
 namespace {
@@ -19,20 +20,6 @@ std::unordered_map<std::type_index, const ClassInfo*>& DynamicClasses()
 {
     static std::unordered_map<std::type_index, const ClassInfo*> classes;
     return classes;
-}
-
-void PushObjectCache(lua_State* L)
-{
-    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &objectCacheKey) == LUA_TTABLE)
-        return;
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_createtable(L, 0, 1);
-    lua_pushliteral(L, "v");
-    lua_setfield(L, -2, "__mode");
-    lua_setmetatable(L, -2);
-    lua_pushvalue(L, -1);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &objectCacheKey);
 }
 
 } // namespace
@@ -63,7 +50,7 @@ void PushObject(lua_State* L, engine::Object* object, const ClassInfo& staticCla
         lua_pushnil(L);
         return;
     }
-    PushObjectCache(L);
+    PushWeakCache(L, &objectCacheKey);
     const auto id = static_cast<lua_Integer>(object->GetInstanceID());
     if (lua_rawgeti(L, -1, id) == LUA_TUSERDATA) {
         lua_remove(L, -2);

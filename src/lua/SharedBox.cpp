@@ -1,5 +1,7 @@
 #include "lua/SharedBox.h"
 
+#include "lua/WeakCache.h"
+
 namespace qel::lua {
 namespace {
 
@@ -7,25 +9,11 @@ namespace {
 // is collected, before the userdata lets the object go, so a reused address never meets a stale one.
 const char sharedCacheKey = 0;
 
-void PushSharedCache(lua_State* L)
-{
-    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &sharedCacheKey) == LUA_TTABLE)
-        return;
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_createtable(L, 0, 1);
-    lua_pushliteral(L, "v");
-    lua_setfield(L, -2, "__mode");
-    lua_setmetatable(L, -2);
-    lua_pushvalue(L, -1);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &sharedCacheKey);
-}
-
 } // namespace
 
 bool PushCachedShared(lua_State* L, const void* address, const ClassInfo& cls)
 {
-    PushSharedCache(L);
+    PushWeakCache(L, &sharedCacheKey);
     lua_rawgetp(L, -1, address);
     const SharedBox* box = ToSharedBox(L, -1);
     if (box && box->cls->IsA(cls)) {
@@ -38,7 +26,7 @@ bool PushCachedShared(lua_State* L, const void* address, const ClassInfo& cls)
 
 void CacheShared(lua_State* L, const void* address)
 {
-    PushSharedCache(L);
+    PushWeakCache(L, &sharedCacheKey);
     lua_pushvalue(L, -2);
     lua_rawsetp(L, -2, address);
     lua_pop(L, 1);

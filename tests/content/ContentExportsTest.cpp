@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../lua/ScriptError.h"
 #include "ContentTestSupport.h"
 #include "content/ContentExports.h"
 #include "content/TextureTemplate.h"
@@ -34,16 +35,6 @@ protected:
         ContentTest::TearDown();
     }
 
-    std::string ErrorOf(const std::string& chunk)
-    {
-        try {
-            env->DoString(chunk);
-        } catch (const lua::LuaError& e) {
-            return e.Message();
-        }
-        return "no error";
-    }
-
     ResourcesManager* manager = nullptr;
     // Made after the lists, which an environment reads when it is created.
     std::optional<lua::LuaEnv> env;
@@ -61,7 +52,7 @@ TEST_F(ContentExportsTest, ScriptsReadTheManagerAndTheTextureLists)
     EXPECT_EQ(env->DoString<std::string>("return native.ResourcesManager.ShortName('Assets/UI/Menu.prefab')"), "Menu");
     EXPECT_TRUE(env->DoString<bool>("return textures.enabled"));
     // Sprite lists have no script conversion, so they are not among the members.
-    EXPECT_NE(ErrorOf("return textures.SpriteList").find("TextureTemplate has no member 'SpriteList'"), std::string::npos);
+    EXPECT_NE(lua::testing::ErrorOf(*env, "return textures.SpriteList").find("TextureTemplate has no member 'SpriteList'"), std::string::npos);
 }
 
 TEST_F(ContentExportsTest, APatchedLookUpAnswersTheNativeCallersUntilCleared)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../lua/ScriptError.h"
 #include "ControllerFixture.h"
 #include "WireRecorder.h"
 #include "lua/LuaEnv.h"
@@ -40,15 +41,6 @@ protected:
         return controller;
     }
 
-    std::string ErrorOf(const std::string& chunk)
-    {
-        try {
-            env.DoString(chunk);
-        } catch (const lua::LuaError& e) {
-            return e.Message();
-        }
-        return "no error";
-    }
     template <class T>
     std::optional<T> Global(const char* name)
     {
@@ -103,8 +95,8 @@ TEST_F(RecordsExportsTest, ScriptsNeverReachTheCredentials)
         env.DoString(patch);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(patch) + " / " + c.chunk);
-            EXPECT_NE(ErrorOf(c.chunk).find(std::string("has no member '") + c.member + "'"), std::string::npos)
-                << ErrorOf(c.chunk);
+            EXPECT_NE(lua::testing::ErrorOf(env, c.chunk).find(std::string("has no member '") + c.member + "'"), std::string::npos)
+                << lua::testing::ErrorOf(env, c.chunk);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../lua/ScriptError.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Runtime.h"
@@ -26,16 +27,6 @@ protected:
         env.Globals().Set("ring", ring);
     }
 
-    std::string ErrorOf(const std::string& chunk)
-    {
-        try {
-            env.DoString(chunk);
-        } catch (const lua::LuaError& e) {
-            return e.Message();
-        }
-        return "no error";
-    }
-
     bool listed = (ListWidgetClasses(), true);
     engine::Runtime runtime{{.clock = engine::ClockMode::FixedStep}};
     lua::LuaEnv env;
@@ -55,7 +46,7 @@ TEST_F(WidgetExportsTest, ScriptsReadTheManagerAndTheWidgets)
     EXPECT_EQ(env.DoString<int>("return native.Annulus.OriginType.Top"), 2);
     EXPECT_EQ(env.DoString<float>("return gradient.Angle"), -90.0f);
     // A sprite has no script conversion, so the ring's image is not among its members.
-    EXPECT_NE(ErrorOf("return ring.image").find("Annulus has no member 'image'"), std::string::npos);
+    EXPECT_NE(lua::testing::ErrorOf(env, "return ring.image").find("Annulus has no member 'image'"), std::string::npos);
 }
 
 TEST_F(WidgetExportsTest, APatchedManagerPropertyTakesTheNativeWriteUntilCleared)
