@@ -5,6 +5,7 @@
 
 #include "script/EventManager.h"
 #include "script/ProcessArguments.h"
+#include "script/ScriptSandbox.h"
 #include "script/ScriptExports.h"
 
 namespace qel {
@@ -105,7 +106,7 @@ void LuaLoader::ReplaceEnvironment()
     if (_luaEnv)
         _replacedEnvs.push_back(std::move(_luaEnv));
     _mainLua.reset();
-    _luaEnv = std::make_unique<lua::LuaEnv>();
+    _luaEnv = std::make_unique<lua::LuaEnv>(&ScriptSandbox::OpenLibraries);
 }
 
 void LuaLoader::CloseEnvironments()
