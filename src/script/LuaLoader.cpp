@@ -69,6 +69,29 @@ void LuaLoader::SetModule(int value)
     GameModule = value;
 }
 
+lua::LuaEnv* LuaLoader::get_LuaEnv()
+{
+    QEL_HOTFIX_STATIC(get_LuaEnv);
+    return _luaEnv.get();
+}
+
+std::shared_ptr<const IMain> LuaLoader::get_LuaMain()
+{
+    QEL_HOTFIX_STATIC(get_LuaMain);
+    return _mainLua;
+}
+
+lua::LuaEnv* LuaLoader::EnvironmentOf(lua_State* L)
+{
+    lua_State* main = lua::LuaEnvCore::Of(L).state;
+    if (_luaEnv && _luaEnv->State() == main)
+        return _luaEnv.get();
+    for (const auto& replaced : _replacedEnvs)
+        if (replaced->State() == main)
+            return replaced.get();
+    return nullptr;
+}
+
 void LuaLoader::SetScriptSource(ScriptSource source)
 {
     _scriptSource = std::move(source);
