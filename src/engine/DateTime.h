@@ -66,18 +66,18 @@ public:
     // Whole months and years keep the day when the month has it, else take the month's last day
     // (31 January + 1 month = 29 February 2024). Every Add throws std::out_of_range when the
     // result leaves the years 1 to 9999; fractions of a unit count, rounded to the millisecond.
-    std::shared_ptr<DateTime> AddYears(int years) const;
-    std::shared_ptr<DateTime> AddMonths(int months) const;
-    std::shared_ptr<DateTime> AddDays(double days) const;
-    std::shared_ptr<DateTime> AddHours(double hours) const;
-    std::shared_ptr<DateTime> AddMinutes(double minutes) const;
-    std::shared_ptr<DateTime> AddSeconds(double seconds) const;
-    std::shared_ptr<DateTime> AddMilliseconds(double milliseconds) const;
+    [[nodiscard]] std::shared_ptr<DateTime> AddYears(int years) const;
+    [[nodiscard]] std::shared_ptr<DateTime> AddMonths(int months) const;
+    [[nodiscard]] std::shared_ptr<DateTime> AddDays(double days) const;
+    [[nodiscard]] std::shared_ptr<DateTime> AddHours(double hours) const;
+    [[nodiscard]] std::shared_ptr<DateTime> AddMinutes(double minutes) const;
+    [[nodiscard]] std::shared_ptr<DateTime> AddSeconds(double seconds) const;
+    [[nodiscard]] std::shared_ptr<DateTime> AddMilliseconds(double milliseconds) const;
     // This minus other: positive when other is earlier.
-    std::shared_ptr<TimeSpan> Subtract(const DateTime& other) const;
+    [[nodiscard]] std::shared_ptr<TimeSpan> Subtract(const DateTime& other) const;
 
     // -1, 0 or 1 as this is earlier than, the same as or later than other.
-    int CompareTo(const DateTime& other) const;
+    [[nodiscard]] int CompareTo(const DateTime& other) const;
     bool Equals(const DateTime& other) const { return CompareTo(other) == 0; }
     static int Compare(const DateTime& a, const DateTime& b) { return a.CompareTo(b); }
 

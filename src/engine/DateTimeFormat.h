@@ -19,7 +19,7 @@ class DateTimeFormat {
 public:
     // Throws std::invalid_argument naming the pattern for an unclosed quote, a \ at the end or
     // more than seven f.
-    static std::string Format(const DateTime& date, std::string_view pattern, DateTime::Language language);
+    [[nodiscard]] static std::string Format(const DateTime& date, std::string_view pattern, DateTime::Language language);
 };
 
 } // namespace qel::engine

@@ -1,8 +1,8 @@
-// A Lua 5.4 environment with the binding installed: the standard libraries (all of them, or those
-// its creator opens), the global `native`
-// (the exported classes and value types, IsNull, hotfix, callbase), custom module loaders, chunks,
-// the per-frame tick that performs deferred releases of references, and disposal. The owner holds
-// it (the script host, a test); references and patches outlive it harmlessly. Main thread only.
+// A Lua 5.4 environment with the binding installed: the standard libraries (all, or those its
+// creator opens), the global `native` (the exported classes and value types, IsNull, hotfix,
+// callbase), custom module loaders, chunks, the per-frame tick that performs deferred releases of
+// references, and disposal. The owner holds it (the script host, a test); references and patches
+// outlive it harmlessly. Main thread only.
 #pragma once
 
 #include <functional>

@@ -14,10 +14,10 @@ class ScriptFileArea {
 public:
     // Returns path unchanged when it leads inside the data folder (or is the folder itself);
     // throws ScriptPathError naming the operation and the path otherwise.
-    static const std::string& Checked(const char* operation, const std::string& path);
+    [[nodiscard]] static const std::string& Checked(const char* operation, const std::string& path);
 
     // Where path really leads, as a native file operation would reach it.
-    static std::filesystem::path Resolved(const std::string& path);
+    [[nodiscard]] static std::filesystem::path Resolved(const std::string& path);
 };
 
 } // namespace qel

@@ -28,7 +28,6 @@ const Removed removedCases[] = {
     {"os.rename", "os.rename('{marker}', '{marker}.moved')"},
     {"os.tmpname", "os.tmpname()"},
     {"os.getenv", "os.getenv('HOME')"},
-    {"os.exit", "os.exit(3)"},
     {"os.setlocale", "os.setlocale('C')"},
     {"package.loadlib", "package.loadlib('{marker}', 'luaopen_x')"},
     {"package.searchpath", "package.searchpath('x', '{marker}')"},
@@ -39,6 +38,7 @@ const Removed removedCases[] = {
     {"debug.setupvalue", "debug.setupvalue(print, 1, nil)"},
     {"debug.setmetatable", "debug.setmetatable(1, {})"},
     {"debug.upvaluejoin", "debug.upvaluejoin(print, 1, print, 1)"},
+    {"os.exit", "os.exit(3)"}, // last: with it in place, the test process ends here
 };
 
 struct Kept {
