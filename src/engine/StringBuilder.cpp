@@ -65,6 +65,8 @@ std::size_t StringBuilder::ByteOffset(std::int64_t index, const char* operation)
     if (index < 0 || index > get_Length())
         throw std::out_of_range(fmt::format("StringBuilder.{}: position {} is not from 0 to the length {}", operation,
                                             index, get_Length()));
+    if (index == get_Length())
+        return text_.size();
     std::size_t offset = 0;
     for (std::int64_t passed = 0; passed < index; ++passed)
         do
