@@ -81,11 +81,12 @@ int main(int argc, char** argv)
 {
     // A line through the builder is one native call (method lookup, argument check, append)
     // where the table way is one table store; building the line's own text costs the same in
-    // both, and both copy the whole text once. So the builder may cost up to three times as much.
+    // both and outweighs either, and both copy the whole text once. So the builder may cost at
+    // most twice as much (it measures about 1.2).
     // Building in linear time, 100,000 lines cost what ten times 10,000 lines cost; 1.5 leaves
     // room for the larger text's cache misses, while quadratic building would give about 10.
     return bench::RunWithRatios(argc, argv,
-                                {{"BuilderTenThousandLines", "ConcatTenThousandLines", 3.0,
+                                {{"BuilderTenThousandLines", "ConcatTenThousandLines", 2.0,
                                   "10,000 lines through StringBuilder / through table.concat"},
                                  {"BuilderOneHundredThousandLines", "BuilderTenTextsOfTenThousandLines", 1.5,
                                   "StringBuilder: one text of 100,000 lines / ten texts of 10,000 lines"}});
