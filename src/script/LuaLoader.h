@@ -1,9 +1,9 @@
 // The script host: owns the process's one Lua environment (in the content's sandbox,
 // ScriptSandbox), loads the content's scripts through a script source (module name -> source
 // text), starts the content's `Main` and calls it at the fixed points of the start-up. All state
-// is static, so the environment outlives any one component; the component ticks the environment every frame and disposes of it when destroyed,
-// raising "LuaEnvDispose" first so that native holders of script references can let them go.
-// Main thread only.
+// is static, so the environment outlives any one component; the component ticks the environment
+// every frame and disposes of it when destroyed, raising "LuaEnvDispose" first so that native
+// holders of script references can let them go. Main thread only.
 #pragma once
 
 #include <functional>
