@@ -8,6 +8,7 @@
 #include "content/EventLoadManager.h"
 #include "assets/Sha256.h"
 #include "content/FailureText.h"
+#include "content/PackageUpdate.h"
 #include "content/FsmManager.h"
 
 namespace qel {
