@@ -189,6 +189,7 @@ Task<bool> AssetProxy::StartAssetEngine(PlayMode playMode, std::string hostServe
         InitHostCallbacks(nullptr, &ShowMainPackageProgress);
     });
     auto task = completion.GetTask();
+    // Not awaited: what fails ends in the completion or in the log.
     InitializeThen(name,
                    Parameters(playMode, name, GetHostServerURL(hostServerIP, options.platform, name, gameVersion),
                               GetHostServerURL(hostServerIP_BackUp, options.platform, name, gameVersion)),
@@ -211,6 +212,7 @@ Task<bool> AssetProxy::LoadSubPackage(std::string packageName, PlayMode playMode
             [completion](const std::exception_ptr& failure) mutable { completion.TrySetException(failure); });
     });
     auto task = completion.GetTask();
+    // Not awaited: what fails ends in the completion or in the log.
     InitializeThen(packageName,
                    Parameters(playMode, packageName, GetSubPackageHostServerURL(hostServerIP, packageName),
                               GetSubPackageHostServerURL(hostServerIP_BackUp, packageName)),

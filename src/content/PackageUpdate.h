@@ -48,12 +48,12 @@ public:
 
     const std::string& PackageName() const;
 
-    engine::Task<StepOutcome<std::string>> RequestVersion();
-    engine::Task<StepOutcome<std::monostate>> UpdateManifest(std::string version);
+    [[nodiscard]] engine::Task<StepOutcome<std::string>> RequestVersion();
+    [[nodiscard]] engine::Task<StepOutcome<std::monostate>> UpdateManifest(std::string version);
     // A downloader for what the active manifest lists and the package does not hold verified.
-    std::unique_ptr<assets::PackageDownloader> CreateDownloader() const;
+    [[nodiscard]] std::unique_ptr<assets::PackageDownloader> CreateDownloader() const;
     // 0 before any download of this update failed, then RetryBackoffSeconds of the failures.
-    double DownloadBackoffSeconds() const;
+    [[nodiscard]] double DownloadBackoffSeconds() const;
     // Begins at once; completes with whether every file arrived. Each failing file is logged and
     // named in the tip, then told to onFileFailed (when set). The downloader must outlive the task.
     [[nodiscard]] engine::Task<bool> Download(assets::PackageDownloader& downloader,
@@ -61,8 +61,8 @@ public:
                                               assets::PackageDownloader::ProgressCallback onProgress);
     // Downloads with first and then, while the rules allow, after the backoff, with a new
     // downloader for what is still missing.
-    engine::Task<StepOutcome<std::monostate>> DownloadRetrying(std::unique_ptr<assets::PackageDownloader> first,
-                                                               assets::PackageDownloader::ProgressCallback onProgress);
+    [[nodiscard]] engine::Task<StepOutcome<std::monostate>> DownloadRetrying(
+        std::unique_ptr<assets::PackageDownloader> first, assets::PackageDownloader::ProgressCallback onProgress);
 
     struct State;
 

@@ -28,7 +28,8 @@ Routine GetStaticVersion()
 
 Routine UpdateManifest()
 {
-    const StepOutcome<std::monostate> manifest = co_await PatchUpdater::Update().UpdateManifest(PatchUpdater::get_PackageVersion());
+    const StepOutcome<std::monostate> manifest =
+        co_await PatchUpdater::Update().UpdateManifest(PatchUpdater::get_PackageVersion());
     if (!manifest) {
         PatchEventDispatcher::SendPatchManifestUpdateFailedMsg();
         co_return;

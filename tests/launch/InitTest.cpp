@@ -223,12 +223,11 @@ TEST_P(FailingSteps, AreTriedFourTimesWithTheTipThenEndOnTheWarningCanvas)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, FailingSteps,
-    ::testing::Values(FailingStep{"version", [](ContentServer& server, const fs::path&) { server.unavailableOnMain.insert("A.version"); },
-                                  "A.version", 1},
-                      FailingStep{"manifest", [](ContentServer&, const fs::path& a) { fs::remove(a / "A_1.manifest"); },
-                                  "A_1.manifest", 1},
-                      FailingStep{"download", [](ContentServer& server, const fs::path&) { server.corrupt.insert("a.bundle"); },
-                                  "a.bundle", 4}),
+    ::testing::Values(
+        FailingStep{"version", [](ContentServer& server, const fs::path&) { server.unavailableOnMain.insert("A.version"); },
+                    "A.version", 1},
+        FailingStep{"manifest", [](ContentServer&, const fs::path& a) { fs::remove(a / "A_1.manifest"); }, "A_1.manifest", 1},
+        FailingStep{"download", [](ContentServer& server, const fs::path&) { server.corrupt.insert("a.bundle"); }, "a.bundle", 4}),
     [](const ::testing::TestParamInfo<FailingStep>& step) { return std::string(step.param.name); });
 
 // A component that content can name: the template loads, but making a copy of it fails with an
