@@ -33,6 +33,13 @@ engine::Routine CompleteAfter(double seconds, engine::TaskCompletionSource<void>
     done.SetResult();
 }
 
+// Held while a request of the package runs: the end of a run may shut the service down meanwhile,
+// and the request goes on to its answer.
+std::shared_ptr<assets::ResourcePackage> HeldPackage(const std::string& name)
+{
+    return AssetProxy::Package(name).shared_from_this();
+}
+
 void ShowTip(const std::string& text)
 {
     if (const auto& show = AssetProxy::Hooks().showTips)
@@ -143,8 +150,8 @@ Task<StepOutcome<std::string>> PackageUpdate::RequestVersion()
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         try {
-            std::string version =
-                co_await AssetProxy::Package(state->name).RequestPackageVersionAsync(state->rules.versionTimeoutSeconds);
+            const auto package = HeldPackage(state->name);
+            std::string version = co_await package->RequestPackageVersionAsync(state->rules.versionTimeoutSeconds);
             Log::Info(state->rules.versionFoundLine + version);
             co_return StepOutcome<std::string>{std::move(version), nullptr};
         } catch (...) {
@@ -161,7 +168,8 @@ Task<StepOutcome<Done>> PackageUpdate::UpdateManifest(std::string version)
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         try {
-            co_await AssetProxy::Package(state->name).UpdatePackageManifestAsync(version, state->rules.manifestTimeoutSeconds);
+            const auto package = HeldPackage(state->name);
+            co_await package->UpdatePackageManifestAsync(version, state->rules.manifestTimeoutSeconds);
             co_return StepOutcome<Done>{Done{}, nullptr};
         } catch (...) {
             failure = std::current_exception();

@@ -72,7 +72,9 @@ Routine ClearCache()
 {
     std::exception_ptr failure;
     try {
-        co_await AssetProxy::Package(PatchUpdater::LoadingPackageName).ClearUnusedCacheFilesAsync();
+        // Held while it works: the end of a run may shut the service down meanwhile.
+        const auto package = AssetProxy::Package(PatchUpdater::LoadingPackageName).shared_from_this();
+        co_await package->ClearUnusedCacheFilesAsync();
     } catch (...) {
         failure = std::current_exception();
     }
