@@ -106,7 +106,7 @@ struct PackageUpdate::State {
             record.loggedAt = now;
             Log::Error("package {}: {} did not download (attempt {}): {}", name, fileName, record.attempts, QuoteAnswer(error));
         }
-        ShowTip(FileFailureTip(fileName));
+        ShowTip(FileFailureTip(fileName, error));
         tipShown = true;
     }
 
@@ -124,9 +124,12 @@ double PackageUpdate::RetryBackoffSeconds(int failures)
     return std::min(LongestBackoffSeconds, std::ldexp(1.0, std::min(failures - 1, 30)));
 }
 
-std::string PackageUpdate::FileFailureTip(const std::string& fileName)
+std::string PackageUpdate::FileFailureTip(const std::string& fileName, std::string_view error)
 {
-    return "资源下载失败，正在重试：" + fileName;
+    // The error starts with the address the answer came from; the learner needs only the answer.
+    const auto cut = error.rfind(": ");
+    const std::string_view reason = cut == std::string_view::npos ? error : error.substr(cut + 2);
+    return "资源下载失败，正在重试：" + fileName + "（" + QuoteAnswer(reason) + "）";
 }
 
 PackageUpdate::PackageUpdate(std::string packageName, PackageUpdateRules rules, engine::Ref<engine::Component> host,

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "assets/PackageDownloader.h"
@@ -39,8 +40,9 @@ public:
     static constexpr double FileFailureLogIntervalSeconds = 10;
     // Waits before the next try after `failures` failures in a row: 1, 2, 4 ... at most 30 s.
     static double RetryBackoffSeconds(int failures);
-    // The tip while a file of the package keeps failing.
-    static std::string FileFailureTip(const std::string& fileName);
+    // The tip while a file of the package keeps failing: its name and the last part of the
+    // downloader's error ("HTTP 404", "SHA-256 does not match the manifest").
+    static std::string FileFailureTip(const std::string& fileName, std::string_view error);
 
     // host runs the waits between tries; onStepFailed, when set, is told every failed attempt.
     PackageUpdate(std::string packageName, PackageUpdateRules rules, engine::Ref<engine::Component> host,

@@ -261,7 +261,7 @@ TEST_F(PatchFlowTest, AnExceptionWithoutAMessageFailsTheStartInsteadOfLeavingItW
 struct FileFault {
     const char* name;
     void (*inject)(ContentServer& server, const fs::path& file);
-    const char* answer; // part of the server's answer as the log quotes it
+    const char* answer; // the server's answer as the log quotes it (its end) and the tip shows it
 };
 
 class DownloadFaults : public PatchFlowTest, public ::testing::WithParamInterface<FileFault> {};
@@ -287,7 +287,7 @@ TEST_P(DownloadFaults, AFileThatNeverArrivesIsAskedForLessOftenLoggedOnceAndName
         << reports.front();
     EXPECT_NE(reports.front().find(GetParam().answer), std::string::npos) << reports.front();
     ASSERT_FALSE(tips.empty());
-    EXPECT_EQ(tips.back(), std::make_pair(PackageUpdate::FileFailureTip(file), 0.0f));
+    EXPECT_EQ(tips.back(), std::make_pair("资源下载失败，正在重试：" + file + "（" + GetParam().answer + "）", 0.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](ContentServer& server, const fs::path& file) {
                                     server.corrupt.insert(file.filename().string());
                                 },
-                                "SHA-256 does not match"}),
+                                "SHA-256 does not match the manifest"}),
     [](const ::testing::TestParamInfo<FileFault>& fault) { return std::string(fault.param.name); });
 
 TEST_F(PatchFlowTest, AFileThatKeepsFailingIsLoggedAgainAfterTenSecondsWithItsAttemptCount)
