@@ -17,6 +17,7 @@
 #include "launch/LaunchUrlError.h"
 #include "launch/ReceiveMessage.h"
 #include "launch/SecretMask.h"
+#include "launch/SessionSecrets.h"
 
 using namespace qel;
 using namespace qel::engine;
@@ -45,8 +46,16 @@ TEST(SecretMask, MasksNamedMembersWhereverTheyStand)
 
 class LogCapture : public ::testing::Test {
 protected:
-    LogCapture() { Log::SetConsole(false); }
-    ~LogCapture() override { Log::SetConsole(true); }
+    LogCapture()
+    {
+        Log::SetConsole(false);
+        SessionSecrets::Clear();
+    }
+    ~LogCapture() override
+    {
+        SessionSecrets::Clear();
+        Log::SetConsole(true);
+    }
 
     void ExpectNoSecretLogged()
     {
