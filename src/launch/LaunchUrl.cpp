@@ -88,6 +88,19 @@ std::string MaskedPair(std::string_view pair, std::vector<std::string>& secrets)
     }
 }
 
+// prefix and the query as they may be logged: the secrets of the params JSON are masked wherever
+// they stand, in another pair or in the prefix too, and so are members named like them.
+std::string MaskedWithQuery(std::string line, std::string_view query)
+{
+    std::vector<std::string> secrets;
+    bool first = true;
+    for (std::string_view pair : Split(query, '&')) {
+        line += (first ? "" : "&") + MaskedPair(pair, secrets);
+        first = false;
+    }
+    return MaskSecretFields(MaskEvery(line, std::move(secrets)), {"signSecret", "token"});
+}
+
 } // namespace
 
 LaunchUrl LaunchUrl::Read(const std::vector<std::string>& arguments)
@@ -143,17 +156,12 @@ std::string LaunchUrl::Masked(std::string_view url)
     const std::size_t mark = url.find('?');
     if (mark == std::string_view::npos)
         return MaskSecretFields(PercentDecode(url), {"signSecret", "token"});
-    return PercentDecode(url.substr(0, mark)) + "?" + MaskedQuery(url.substr(mark + 1));
+    return MaskedWithQuery(PercentDecode(url.substr(0, mark)) + "?", url.substr(mark + 1));
 }
 
 std::string LaunchUrl::MaskedQuery(std::string_view query)
 {
-    std::vector<std::string> secrets;
-    std::string line;
-    for (std::string_view pair : Split(query, '&'))
-        line += (line.empty() ? "" : "&") + MaskedPair(pair, secrets);
-    // A secret may also stand in another pair, or outside any JSON member name.
-    return MaskSecretFields(MaskEvery(line, std::move(secrets)), {"signSecret", "token"});
+    return MaskedWithQuery({}, query);
 }
 
 } // namespace qel

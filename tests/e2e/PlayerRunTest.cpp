@@ -222,6 +222,111 @@ TEST_F(PlayerRun, LaunchMessageRunsEndAsThePlatformAnswers)
     }
 }
 
+// Every file the run leaves in the data folder, read whole.
+std::vector<std::pair<fs::path, std::string>> DataFiles(const fs::path& data)
+{
+    std::vector<std::pair<fs::path, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(data))
+        if (entry.is_regular_file())
+            files.emplace_back(entry.path(), ReadFile(entry.path()));
+    return files;
+}
+
+// A platform that echoes the credentials in every answer: whatever the answer, neither the key
+// nor the token reaches standard output, standard error, the log or any file of the data folder.
+TEST_F(PlayerRun, AnEchoingPlatformNeverGetsTheSecretsShown)
+{
+    const std::string key = "e2e-echo-key-1", token = "e2e-echo-token-2", institution = "INS-9";
+    const std::string echo = token + " " + key;
+    struct Case {
+        const char* name;
+        qel::testing::Reply reply;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"accepted", {200, R"({"code":0,"message":")" + echo + R"(","data":{"id":77,"token":")" + token + R"(","key":")" +
+                               key + R"(","echo":")" + echo + R"("}})"}, 0},
+        {"refused", {200, R"({"code":500,"message":"拒绝 )" + echo + R"(","token":")" + token + R"("})"}, 5},
+        {"HTTP 500", {500, R"({"code":500,"message":")" + echo + R"("})"}, 5},
+        {"not JSON", {500, "<html>" + echo + "</html>"}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qel::testing::PlatformStandIn platform(token, key, institution);
+        for (int i = 0; i < 4; ++i)
+            platform.Queue(c.reply);
+        std::ofstream(dir / "message.json")
+            << nlohmann::json{{"code", "MT0001"}, {"apiUrl", platform.Url()}, {"key", key}, {"token", token}, {"id", "31"},
+                              {"module", 1}, {"type", 2}, {"animationModelUrl", "http://127.0.0.1:1/content/MT0001"},
+                              {"institutionNo", institution}}
+                   .dump();
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        auto result = RunPlayer("--fixed-step --message " + (dir / "message.json").string() + " --data-dir " + data.string(),
+                                dir / "err.txt");
+        const std::string err = ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.status, c.status) << err;
+        ASSERT_FALSE(platform.Requests().empty());
+        if (c.status != 0) {
+            EXPECT_NE(result.out.find("\"data\":\""), std::string::npos) << result.out;
+        }
+        for (const std::string& secret : {key, token}) {
+            EXPECT_EQ(result.out.find(secret), std::string::npos) << result.out;
+            EXPECT_EQ(err.find(secret), std::string::npos) << secret;
+            for (const auto& [file, text] : DataFiles(data))
+                EXPECT_EQ(text.find(secret), std::string::npos) << file;
+        }
+        EXPECT_FALSE(DataFiles(data).empty());
+    }
+}
+
+// An empty launch message does not read: an error in the log, and nothing else happens.
+TEST_F(PlayerRun, AnEmptyLaunchMessageStartsNothing)
+{
+    std::ofstream(dir / "empty.json").flush();
+    for (const std::string& source :
+         {std::string("/dev/null"), (dir / "empty.json").string(), std::string("- </dev/null")}) {
+        SCOPED_TRACE(source);
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        auto result = RunPlayer("--message " + source + " --fixed-step --frames 300 --data-dir " + data.string(),
+                                dir / "err.txt");
+        const std::string log = ReadFile(data / "output_log.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.out, ""); // no session-end record
+        EXPECT_NE(log.find("launch message: is not valid JSON (error at byte 1)"), std::string::npos) << log;
+        EXPECT_EQ(log.find("LoadCase"), std::string::npos) << log;  // no content started
+        EXPECT_EQ(log.find("/record/"), std::string::npos) << log; // no request
+    }
+}
+
+TEST_F(PlayerRun, FramesMustBeAPositiveWholeNumber)
+{
+    for (const std::string value : {"0", "-1", "abc", "1.5", "99999999999999999999"}) {
+        SCOPED_TRACE(value);
+        auto result = RunPlayer("--frames " + value + " --data-dir " + (dir / "data").string(), dir / "err.txt");
+        const std::string err = ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(err.find("--frames: expected a positive whole number, not " + value), std::string::npos) << err;
+        EXPECT_LT(err.size(), 200u) << err;
+    }
+}
+
+// The command-line parser names an argument it rejects; a launch URL among them is shown masked.
+TEST_F(PlayerRun, ARejectedLaunchUrlIsShownMasked)
+{
+    const std::string key = "k3y-SECRET-1", token = "tok-SECRET-2";
+    const std::string params = "%7B%22access%22%3A%7B%22signSecret%22%3A%22" + key + "%22%2C%22token%22%3A%22" + token +
+                               "%22%7D%7D";
+    auto result = RunPlayer("'-qel://start?id=31&module=1&type=2&params=" + params + "' --data-dir " +
+                                (dir / "data").string(),
+                            dir / "err.txt");
+    const std::string err = ReadFile(dir / "err.txt");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(err.find("k3***"), std::string::npos) << err;
+    EXPECT_EQ(err.find("SECRET"), std::string::npos) << err;
+}
+
 TEST_F(PlayerRun, BadOptionsAreUsageErrors)
 {
     for (const char* args : {"--frames zero", "--screen 100", "--screen 0x100", "--input /no/such/file"}) {

@@ -126,6 +126,8 @@ TEST_F(LogCapture, ReadingALaunchUrlLogsTheSecretsMasked)
         encoded += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
     const LaunchUrl launch = LaunchUrl::Read({"qel-player", "qel://start?id=1&module=1&type=2&params=" + encoded});
     EXPECT_EQ(launch.httpInfo.token, Token);
+    // The secrets are masked wherever else the URL holds them, before the query too.
+    LaunchUrl::Read({"qel-player", fmt::format("qel://{}/start?id={}&module=1&type=2&params={}", Key, Token, encoded)});
     // A broken params value shows up only as an error that names no secret.
     try {
         LaunchUrl::Read({"qel-player", "qel://start?id=1&module=1&type=2&params=" + encoded.substr(0, encoded.size() - 6)});
