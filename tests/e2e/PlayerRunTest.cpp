@@ -280,23 +280,46 @@ TEST_F(PlayerRun, AnEchoingPlatformNeverGetsTheSecretsShown)
     }
 }
 
-// An empty launch message does not read: an error in the log, and nothing else happens.
-TEST_F(PlayerRun, AnEmptyLaunchMessageStartsNothing)
+// A launch message that does not read (empty, too deep, too large, a number out of range) is an
+// error in the log and nothing else: no request, no content, no session-end record, no crash.
+TEST_F(PlayerRun, ALaunchMessageThatDoesNotReadStartsNothing)
 {
+    const std::string head = R"({"code":"MT0001","apiUrl":"http://127.0.0.1:1","key":"k","token":"t","id":)";
+    const std::string tail = R"(,"module":1,"type":2,"animationModelUrl":"http://127.0.0.1:1/c/MT0001","institutionNo":"I"})";
+    std::string members = "{";
+    for (int i = 0; i < 1000000; ++i)
+        members += "\"m" + std::to_string(i) + "\":1,";
+    members += "\"code\":\"MT0001\"}";
     std::ofstream(dir / "empty.json").flush();
-    for (const std::string& source :
-         {std::string("/dev/null"), (dir / "empty.json").string(), std::string("- </dev/null")}) {
-        SCOPED_TRACE(source);
+    std::ofstream(dir / "deep.json") << head << std::string(100000, '[') << std::string(100000, ']') << tail;
+    std::ofstream(dir / "digits.json") << head << std::string(10'000'000, '9') << tail;
+    std::ofstream(dir / "overflow.json") << head << "1e99999" << tail;
+    std::ofstream(dir / "members.json") << members;
+    const struct {
+        std::string source;
+        std::string error;
+    } cases[] = {
+        {"/dev/null", "launch message: is not valid JSON (error at byte 1)"},
+        {(dir / "empty.json").string(), "launch message: is not valid JSON (error at byte 1)"},
+        {"- </dev/null", "launch message: is not valid JSON (error at byte 1)"},
+        {(dir / "deep.json").string(), "more than the 65536 allowed"},
+        {(dir / "digits.json").string(), "more than the 65536 allowed"},
+        {(dir / "overflow.json").string(), "launch message: a number is out of range"},
+        {(dir / "members.json").string(), "more than the 65536 allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
         const fs::path data = dir / "data";
         fs::remove_all(data);
-        auto result = RunPlayer("--message " + source + " --fixed-step --frames 300 --data-dir " + data.string(),
+        auto result = RunPlayer("--message " + c.source + " --fixed-step --frames 300 --data-dir " + data.string(),
                                 dir / "err.txt");
         const std::string log = ReadFile(data / "output_log.txt");
-        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt").substr(0, 2000);
         EXPECT_EQ(result.out, ""); // no session-end record
-        EXPECT_NE(log.find("launch message: is not valid JSON (error at byte 1)"), std::string::npos) << log;
-        EXPECT_EQ(log.find("LoadCase"), std::string::npos) << log;  // no content started
-        EXPECT_EQ(log.find("/record/"), std::string::npos) << log; // no request
+        EXPECT_NE(log.find(c.error), std::string::npos) << log.substr(0, 2000);
+        EXPECT_EQ(log.find("LoadCase"), std::string::npos) << log.substr(0, 2000); // no content started
+        EXPECT_EQ(log.find("/record/"), std::string::npos) << log.substr(0, 2000); // no request
+        EXPECT_LT(log.size(), 20000u);                                                 // nothing of the text quoted
     }
 }
 
