@@ -88,7 +88,6 @@ std::vector<Span> MemberValues(std::string_view text, std::initializer_list<std:
     return spans;
 }
 
-
 // Masks, in place, the members named one of names at any depth (the depth is bounded by the
 // reader), keeping their values' text forms in secrets.
 void MaskMembers(nlohmann::ordered_json& value, std::initializer_list<std::string_view> names,
