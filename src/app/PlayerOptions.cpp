@@ -1,12 +1,28 @@
 #include "app/PlayerOptions.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include <boost/describe/enum_from_string.hpp>
 
+#include "launch/LaunchUrl.h"
+#include "launch/SecretMask.h"
+
 namespace qel {
+namespace {
+
+std::int64_t PositiveWholeNumber(const std::string& option, const std::string& text)
+{
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number <= 0)
+        throw CLI::ValidationError(option, "expected a positive whole number, not " + text);
+    return number;
+}
+
+} // namespace
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
 {
@@ -40,10 +56,24 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
            },
            "Screen size in pixels, WIDTHxHEIGHT (default 1920x1080)");
     app.add_flag("--fixed-step", o.fixedStep, "Advance game time by one frame period per frame, without sleeping");
-    app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option_function<std::string>(
+        "--frames", [&o](const std::string& text) { o.frames = PositiveWholeNumber("--frames", text); },
+        "Stop after this many frames");
     app.add_option("--input", o.inputFile, "File of timed pointer and key actions to play back")
         ->check(CLI::ExistingFile);
     app.get_option("url")->excludes("--message");
+}
+
+std::string MaskedArguments(std::string_view message, int argc, const char* const* argv)
+{
+    std::string masked(message);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        // Only a launch URL carries the session's secrets.
+        if (argument.find('?') != std::string_view::npos)
+            masked = ReplaceEvery(masked, argument, LaunchUrl::Masked(argument));
+    }
+    return masked;
 }
 
 void ResolveDefaults(PlayerOptions& o, const char* argv0)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -33,5 +34,8 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& options);
 // Fills the folders left empty: the built-in folder beside the executable, the data folder in
 // $XDG_DATA_HOME/qel-player (or ~/.local/share/qel-player).
 void ResolveDefaults(PlayerOptions& options, const char* argv0);
+// A message about the command line with every argument that holds a launch URL's secrets shown
+// masked, whole or in part (the parser may quote a piece of an argument).
+std::string MaskedArguments(std::string_view message, int argc, const char* const* argv);
 
 } // namespace qel

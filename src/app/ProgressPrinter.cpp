@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "engine/Log.h"
 #include "ui/PercentLabel.h"
 
 namespace qel {
@@ -24,14 +25,15 @@ void ProgressPrinter::Show(float progress)
             return;
         lastWidth_ = width;
         const std::string bar = std::string(width, '#') + std::string(BarWidth - width, '-');
-        std::fprintf(out_, "\r[%s] %s%s", bar.c_str(), PercentLabel(progress).c_str(), width == BarWidth ? "\n" : "");
-    } else {
-        const int tenth = static_cast<int>(clamped * 10);
-        if (tenth <= lastTenth_)
-            return;
-        lastTenth_ = tenth;
-        std::fprintf(out_, "loading %s\n", PercentLabel(progress).c_str());
+        // The log's status line, so that log lines written meanwhile land above the bar.
+        engine::Log::SetConsoleStatus(width == BarWidth ? std::string() : "[" + bar + "] " + PercentLabel(progress));
+        return;
     }
+    const int tenth = static_cast<int>(clamped * 10);
+    if (tenth <= lastTenth_)
+        return;
+    lastTenth_ = tenth;
+    std::fprintf(out_, "loading %s\n", PercentLabel(progress).c_str());
     std::fflush(out_);
 }
 

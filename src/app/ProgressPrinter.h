@@ -1,5 +1,6 @@
-// The start-up progress on standard error: a bar redrawn in place on a terminal, a plain line at
-// every tenth of the way otherwise (a log file or a pipe gets no carriage returns). Main thread.
+// The start-up progress on standard error: on a terminal a bar redrawn in place under the log's
+// lines (the log's console status line, removed once loading is complete), otherwise a plain line
+// at every tenth of the way (a log file or a pipe gets no carriage returns). Main thread.
 #pragma once
 
 #include <cstdio>

@@ -153,7 +153,10 @@ int main(int argc, char** argv)
         if (!options.message.empty())
             message = ReadLaunchMessage(options.message);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+        if (e.get_exit_code() == 0)
+            return app.exit(e);
+        std::cerr << qel::MaskedArguments(e.what(), argc, argv) << "\nRun with --help for more information.\n";
+        return 2;
     }
     try {
         qel::ResolveDefaults(options, argv[0]);

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -16,6 +17,8 @@ struct LogState {
     std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
     std::filesystem::path filePath;
     bool consoleOn = true;
+    Log::LineFilter filter;
+    std::string status;
     std::map<int, Log::Listener> listeners;
     int nextListener = 1;
 
@@ -38,17 +41,34 @@ spdlog::level::level_enum ToSpd(LogLevel level)
     return spdlog::level::err;
 }
 
+// Goes to standard error like the console sink, which flushes each line.
+void WriteStatus(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+constexpr std::string_view ClearLine = "\r\033[K";
+
 } // namespace
 
-void Log::Write(LogLevel level, std::string_view text)
+void Log::Write(LogLevel level, std::string_view given)
 {
     auto& s = State();
     std::map<int, Listener> listeners;
+    std::string text;
     {
         std::lock_guard lock(s.mutex);
+        text = s.filter ? s.filter(given) : std::string(given);
         spdlog::details::log_msg msg(spdlog::source_loc{}, "", ToSpd(level), text);
-        if (s.consoleOn)
+        if (s.consoleOn) {
+            if (!s.status.empty())
+                WriteStatus(ClearLine);
             s.console->log(msg);
+            s.console->flush();
+            if (!s.status.empty())
+                WriteStatus(s.status);
+        }
         if (s.file) {
             s.file->log(msg);
             s.file->flush();
@@ -87,6 +107,24 @@ std::filesystem::path Log::FilePath()
     auto& s = State();
     std::lock_guard lock(s.mutex);
     return s.filePath;
+}
+
+void Log::SetLineFilter(LineFilter filter)
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.filter = std::move(filter);
+}
+
+void Log::SetConsoleStatus(std::string status)
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.consoleOn)
+        return;
+    if (!s.status.empty() || !status.empty())
+        WriteStatus(std::string(ClearLine) + status);
+    s.status = std::move(status);
 }
 
 void Log::SetConsole(bool on)

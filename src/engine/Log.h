@@ -1,10 +1,11 @@
 // The player's log: three levels, written to standard error and, once a data folder is known,
 // to "<data-dir>/output_log.txt". Safe to call from any thread (the packet readers log from
-// theirs). Callers mask secrets before logging; the log writes what it is given.
+// theirs). Callers mask secrets before logging; a line filter can mask what callers cannot know.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@ enum class LogLevel { Info, Warning, Error };
 class Log {
 public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
+    using LineFilter = std::function<std::string(std::string_view)>;
 
     static void Write(LogLevel level, std::string_view text);
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -45,6 +47,13 @@ public:
     static std::filesystem::path FilePath();
     // Whether lines also go to standard error (on by default; tests may turn it off).
     static void SetConsole(bool on);
+
+    // Every line passes the filter before it is written anywhere, listeners included; none by
+    // default. Called under the log's lock: the filter must not log.
+    static void SetLineFilter(LineFilter filter);
+    // A status line kept under the console's log lines (a progress bar on a terminal): drawn in
+    // place, cleared before each log line and drawn again after it. Empty removes it.
+    static void SetConsoleStatus(std::string status);
 
     // Listeners see every line after it is written; the id removes it again.
     static int AddListener(Listener listener);

@@ -1,11 +1,12 @@
 #include "launch/LaunchMessage.h"
 
-#include <fmt/format.h>
-
 #include "engine/Log.h"
+#include "launch/BoundedJson.h"
+#include "launch/BoundedJsonError.h"
 #include "launch/LaunchParameterError.h"
 #include "launch/LaunchValue.h"
 #include "launch/SecretMask.h"
+#include "launch/SessionSecrets.h"
 
 namespace qel {
 namespace {
@@ -18,10 +19,9 @@ Json ParseObject(std::string_view text)
 {
     Json message;
     try {
-        message = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The parser's own message quotes the text it read, which may hold a secret.
-        throw LaunchParameterError(Source, "", fmt::format("is not valid JSON (error at byte {})", e.byte));
+        message = BoundedJson::Parse(text, LaunchMessage::Limits);
+    } catch (const BoundedJsonError& e) {
+        throw LaunchParameterError(Source, "", e.what());
     }
     if (!message.is_object())
         throw LaunchParameterError(Source, "", "is not a JSON object");
@@ -88,13 +88,18 @@ HttpInfo LaunchMessage::Read(std::string_view text)
 {
     engine::Log::Info(Masked(text));
     HttpInfo info = Parse(text);
+    SessionSecrets::Set(info.key, info.token);
     LogFields(info);
     return info;
 }
 
 std::string LaunchMessage::Masked(std::string_view text)
 {
-    return MaskSecretFields(text, {"key", "token"});
+    try {
+        return MaskedJson(BoundedJson::Parse(text, Limits), {"key", "token"});
+    } catch (const BoundedJsonError& e) {
+        return UnreadableText(text, e);
+    }
 }
 
 } // namespace qel

@@ -3,12 +3,15 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "launch/BoundedJson.h"
+#include "launch/BoundedJsonError.h"
 #include "launch/LaunchParameterError.h"
 #include "launch/LaunchUrlError.h"
 #include "launch/LaunchValue.h"
 #include "launch/ParamsData.h"
 #include "launch/PercentDecode.h"
 #include "launch/SecretMask.h"
+#include "launch/SessionSecrets.h"
 
 namespace qel {
 namespace {
@@ -51,16 +54,51 @@ ParamsData ReadParams(const std::string& text)
 {
     Json params;
     try {
-        params = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The parser's own message quotes the text it read, which may hold a secret.
-        Missing(fmt::format("\"params\" is not valid JSON (error at byte {})", e.byte));
+        params = BoundedJson::Parse(text, LaunchUrl::ParamsLimits);
+    } catch (const BoundedJsonError& e) {
+        Missing(fmt::format("\"params\" {}", e.what()));
     }
     try {
         return ParamsData::FromJson(params);
     } catch (const LaunchParameterError& e) {
         Missing(e.what());
     }
+}
+
+// A pair of the query as it may be logged: decoded, a "params" value masked by its members' names
+// (its secrets kept for the rest of the line), or given by length when it does not read.
+std::string MaskedPair(std::string_view pair, std::vector<std::string>& secrets)
+{
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string_view::npos)
+        return PercentDecode(pair);
+    const std::string name = PercentDecode(pair.substr(0, equals));
+    const std::string value = PercentDecode(pair.substr(equals + 1));
+    if (name != "params")
+        return name + "=" + value;
+    try {
+        const Json params = BoundedJson::Parse(value, LaunchUrl::ParamsLimits);
+        if (const auto access = params.find("access"); params.is_object() && access != params.end() && access->is_object())
+            for (const char* secret : {"signSecret", "token"})
+                if (const auto found = access->find(secret); found != access->end())
+                    secrets.push_back(JsonTextForm(*found));
+        return name + "=" + MaskedJson(params, {"signSecret", "token"});
+    } catch (const BoundedJsonError& e) {
+        return name + "=" + UnreadableText(value, e);
+    }
+}
+
+// prefix and the query as they may be logged: the secrets of the params JSON are masked wherever
+// they stand, in another pair or in the prefix too, and so are members named like them.
+std::string MaskedWithQuery(std::string line, std::string_view query)
+{
+    std::vector<std::string> secrets;
+    bool first = true;
+    for (std::string_view pair : Split(query, '&')) {
+        line += (first ? "" : "&") + MaskedPair(pair, secrets);
+        first = false;
+    }
+    return MaskSecretFields(MaskEvery(line, std::move(secrets)), {"signSecret", "token"});
 }
 
 } // namespace
@@ -70,10 +108,11 @@ LaunchUrl LaunchUrl::Read(const std::vector<std::string>& arguments)
     if (arguments.size() < 2)
         throw LaunchUrlError(LaunchUrlFailure::NoArgument, "the process was started without a URL");
     const std::string& url = arguments[1];
-    engine::Log::Info("Url转义{}", Masked(PercentDecode(url)));
+    engine::Log::Info("Url转义{}", Masked(url));
     LaunchUrl launch;
     launch.urlInfo = ParseQuery(url);
     launch.httpInfo = ToHttpInfo(launch.urlInfo);
+    SessionSecrets::Set(launch.httpInfo.key, launch.httpInfo.token);
     return launch;
 }
 
@@ -83,7 +122,7 @@ UrlInfo LaunchUrl::ParseQuery(std::string_view url)
     if (mark == std::string_view::npos)
         throw LaunchUrlError(LaunchUrlFailure::NoQuery, "the URL has no \"?\" before its query");
     const std::string_view query = url.substr(mark + 1);
-    engine::Log::Info(Masked(PercentDecode(query)));
+    engine::Log::Info(MaskedQuery(query));
     const auto pairs = Split(query, '&');
     if (pairs.size() < 2)
         throw LaunchUrlError(LaunchUrlFailure::TooFewPairs, "the query has fewer than two \"&\"-separated pairs");
@@ -112,9 +151,17 @@ HttpInfo LaunchUrl::ToHttpInfo(const UrlInfo& urlInfo)
                     std::move(examId), params.code, params.animationModelUrl, std::nullopt, params.access.insNo);
 }
 
-std::string LaunchUrl::Masked(std::string_view text)
+std::string LaunchUrl::Masked(std::string_view url)
 {
-    return MaskSecretFields(text, {"signSecret", "token"});
+    const std::size_t mark = url.find('?');
+    if (mark == std::string_view::npos)
+        return MaskSecretFields(PercentDecode(url), {"signSecret", "token"});
+    return MaskedWithQuery(PercentDecode(url.substr(0, mark)) + "?", url.substr(mark + 1));
+}
+
+std::string LaunchUrl::MaskedQuery(std::string_view query)
+{
+    return MaskedWithQuery({}, query);
 }
 
 } // namespace qel

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "launch/BoundedJson.h"
 #include "launch/HttpInfo.h"
 
 namespace qel {
@@ -23,14 +24,22 @@ struct LaunchUrl {
     UrlInfo urlInfo;
     HttpInfo httpInfo;
 
-    // arguments[0] is the program, arguments[1] the URL. Throws LaunchUrlError.
+    // arguments[0] is the program, arguments[1] the URL. Makes the session's key and token the
+    // secrets every log line masks (SessionSecrets). Throws LaunchUrlError.
     static LaunchUrl Read(const std::vector<std::string>& arguments);
     // The pairs of url's query; logs the decoded query, masked. Throws LaunchUrlError (NoQuery, TooFewPairs).
     static UrlInfo ParseQuery(std::string_view url);
     // The session from the pairs. Throws LaunchUrlError (MissingData).
     static HttpInfo ToHttpInfo(const UrlInfo& urlInfo);
-    // The text as it may be logged: the values of "signSecret" and "token" masked.
-    static std::string Masked(std::string_view text);
+    // The limits of the "params" JSON.
+    static constexpr JsonLimits ParamsLimits{.maxBytes = 64 * 1024, .maxDepth = 16};
+
+    // The URL (still encoded) as it may be logged: decoded pair by pair, the "params" JSON with
+    // its "signSecret" and "token" masked wherever they stand, a "params" that does not read given
+    // by its length only.
+    static std::string Masked(std::string_view url);
+    // The query (still encoded) as it may be logged, likewise.
+    static std::string MaskedQuery(std::string_view query);
 };
 
 } // namespace qel

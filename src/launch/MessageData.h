@@ -14,8 +14,9 @@ class MessageData {
 public:
     MessageData() = delete;
 
-    // The launch message as received; empty once the main scene has taken it.
-    static inline std::string receiveData;
+    // The launch message as received (an empty text too, which does not read); none before one
+    // arrives and once the main scene has taken it.
+    static inline std::optional<std::string> receiveData;
     // Set when the session has ended.
     static inline std::optional<SendData> sendData;
 };

@@ -5,6 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "launch/BoundedJsonError.h"
+#include "launch/LaunchValue.h"
+
 namespace qel {
 namespace {
 
@@ -83,10 +88,28 @@ std::vector<Span> MemberValues(std::string_view text, std::initializer_list<std:
     return spans;
 }
 
-void ReplaceAll(std::string& text, std::string_view value, std::string_view replacement)
+// Masks, in place, the members named one of names at any depth (the depth is bounded by the
+// reader), keeping their values' text forms in secrets.
+void MaskMembers(nlohmann::ordered_json& value, std::initializer_list<std::string_view> names,
+                 std::vector<std::string>& secrets)
 {
-    for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + replacement.size()))
-        text.replace(at, value.size(), replacement);
+    if (value.is_array()) {
+        for (auto& element : value)
+            MaskMembers(element, names, secrets);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    for (auto item : value.items()) {
+        auto& member = item.value();
+        if (std::find(names.begin(), names.end(), item.key()) == names.end()) {
+            MaskMembers(member, names, secrets);
+            continue;
+        }
+        std::string text = JsonTextForm(member);
+        member = MaskSecret(text);
+        secrets.push_back(std::move(text));
+    }
 }
 
 } // namespace
@@ -114,11 +137,46 @@ std::string MaskSecretFields(std::string_view text, std::initializer_list<std::s
             secrets.emplace_back(value);
     }
     masked.append(text.substr(copied));
-    // Longest first, so that no secret is left half shown by a shorter one inside it.
+    return MaskEvery(masked, std::move(secrets));
+}
+
+std::string MaskEvery(std::string_view text, std::vector<std::string> secrets)
+{
+    std::erase_if(secrets, [](const std::string& secret) { return secret.empty(); });
     std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    std::string masked(text);
     for (const auto& secret : secrets)
-        ReplaceAll(masked, secret, MaskSecret(secret));
+        masked = ReplaceEvery(masked, secret, MaskSecret(secret));
     return masked;
+}
+
+std::string ReplaceEvery(std::string_view text, std::string_view value, std::string_view replacement)
+{
+    std::string result;
+    std::size_t copied = 0;
+    for (auto at = text.find(value); !value.empty() && at != std::string_view::npos; at = text.find(value, copied)) {
+        result.append(text.substr(copied, at - copied)).append(replacement);
+        copied = at + value.size();
+    }
+    return result.append(text.substr(copied));
+}
+
+std::string MaskedJson(const nlohmann::ordered_json& value, std::initializer_list<std::string_view> names)
+{
+    nlohmann::ordered_json copy = value;
+    std::vector<std::string> secrets;
+    MaskMembers(copy, names, secrets);
+    // A secret repeated in another string stands there escaped, as the dump writes it.
+    for (std::size_t i = 0, count = secrets.size(); i < count; ++i) {
+        const std::string quoted = nlohmann::ordered_json(secrets[i]).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        secrets.push_back(quoted.substr(1, quoted.size() - 2));
+    }
+    return MaskEvery(copy.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), std::move(secrets));
+}
+
+std::string UnreadableText(std::string_view text, const BoundedJsonError& error)
+{
+    return fmt::format("(a text of {} bytes that does not read: {})", text.size(), error.what());
 }
 
 } // namespace qel

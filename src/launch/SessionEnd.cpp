@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "launch/SessionSecrets.h"
 
 namespace qel {
 namespace {
@@ -22,8 +23,9 @@ SessionEnd::Output SessionEnd::output = WriteToStandardOutput;
 std::string SessionEnd::Line(const SendData& record)
 {
     nlohmann::ordered_json line = {{"type", record.type}, {"id", record.id}, {"data", nullptr}};
+    // The platform's message as it wrote it, except for the session's secrets, should it echo them.
     if (record.data)
-        line["data"] = *record.data;
+        line["data"] = SessionSecrets::Mask(*record.data);
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -32,7 +32,8 @@ public:
     using Output = std::function<void(std::string_view line)>;
     static Output output;
 
-    // The record as one compact JSON object; "data" is null when the record has none.
+    // The record as one compact JSON object; "data" is null when the record has none, and has the
+    // session's key and token masked (SessionSecrets) when it holds them.
     static std::string Line(const SendData& record);
     static int ExitStatus(const SendData& record);
     // Writes the line and quits the run with the record's status.

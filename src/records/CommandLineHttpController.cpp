@@ -14,7 +14,11 @@ void CommandLineHttpController::Start()
 {
     RegisterEvents(false);
     InitCanvases();
-    StartFromUrl();
+    try {
+        StartFromUrl();
+    } catch (...) {
+        Fail(std::current_exception());
+    }
 }
 
 void CommandLineHttpController::StartFromUrl()

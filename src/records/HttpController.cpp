@@ -1,14 +1,15 @@
 #include "records/HttpController.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <fmt/format.h>
 
 #include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Task.h"
 #include "engine/web/WebRequest.h"
 #include "launch/LaunchMessage.h"
 #include "launch/LaunchParameterError.h"
@@ -17,6 +18,7 @@
 #include "launch/RecordRoutes.h"
 #include "launch/SessionAddresses.h"
 #include "launch/SessionEnd.h"
+#include "launch/SessionSecrets.h"
 #include "launch/StartParam.h"
 #include "records/InstallerCheck.h"
 #include "records/InstallerLaunch.h"
@@ -68,7 +70,30 @@ void HttpController::Awake()
 void HttpController::Start()
 {
     QEL_HOTFIX_OVERRIDE(engine::Component, Start);
-    Initialize();
+    try {
+        Initialize();
+    } catch (...) {
+        Fail(std::current_exception());
+    }
+}
+
+void HttpController::Fail(const std::exception_ptr& error)
+{
+    const std::string message = SessionSecrets::Mask(engine::detail::ExceptionMessage(error));
+    Log::Error("HttpController {}: the session cannot go on: {}", get_gameObject().GetPath(), message);
+    ShowWarning(message);
+}
+
+engine::Routine HttpController::Guarded(engine::Routine routine)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(routine);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        Fail(failure);
 }
 
 void HttpController::OnDestroy()
@@ -152,12 +177,12 @@ void HttpController::Initialize()
 // failures end Initialize here.
 bool HttpController::TakeLaunchMessage()
 {
-    if (MessageData::receiveData.empty()) {
+    if (!MessageData::receiveData) {
         DevelopmentStart();
         return false;
     }
     try {
-        onReceiveMessage(std::exchange(MessageData::receiveData, std::string()));
+        onReceiveMessage(*std::exchange(MessageData::receiveData, std::nullopt));
     } catch (const LaunchParameterError& e) {
         Log::Error("the launch message cannot start a session: {}", e.what());
         return false;
@@ -254,7 +279,7 @@ void HttpController::OpenPostRequest()
     } else {
         post.ID = httpInfo.id;
     }
-    StartRoutine("WaifLoadingEnd", WaifLoadingEnd());
+    StartRoutine("WaifLoadingEnd", Guarded(WaifLoadingEnd()));
 }
 
 engine::Routine HttpController::WaifLoadingEnd()
@@ -344,7 +369,15 @@ engine::Task<void> HttpController::LoadReceiveMessageScene(SendData sendData)
     if (obj_MaskCamera)
         obj_MaskCamera->SetActive(true);
     MessageData::sendData = std::move(sendData);
-    co_await SessionHandOff::CallRelease();
+    std::exception_ptr failure;
+    try {
+        co_await SessionHandOff::CallRelease();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The session has ended: the host learns it even when the content was not released.
+    if (failure)
+        Log::Error("the content was not released: {}", engine::detail::ExceptionMessage(failure));
     engine::Runtime::Current().Scenes().LoadScene("ReceiveMessage");
 }
 
@@ -382,7 +415,7 @@ void HttpController::OnVersionAnswer(const Json& answer)
         return;
     }
     Log::Info("version {} is not the current {}; downloading the installer to {}", start->VersionNumber, newVersion, file.string());
-    StartRoutine("DownloadInstaller", DownloadInstaller(TextMember(data, "downloadUrl"), file.string(), data));
+    StartRoutine("DownloadInstaller", Guarded(DownloadInstaller(TextMember(data, "downloadUrl"), file.string(), data)));
 }
 
 engine::Routine HttpController::DownloadInstaller(std::string url, std::string file, Json versionData)
@@ -409,27 +442,22 @@ engine::Routine HttpController::DownloadInstaller(std::string url, std::string f
     InstallDownloaded(file, std::move(result.body), versionData);
 }
 
+// The bytes are checked in memory: a file that did not pass is never on the disk.
 void HttpController::InstallDownloaded(const std::string& file, std::string data, const Json& versionData)
 {
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!out.flush())
-            throw RecordsError("the installer could not be written to " + file);
-    }
-    Log::Info("the installer was downloaded to {}", file);
     const auto publicKey = engine::Runtime::Current().Settings().GetText(InstallerCheck::PublicKeySetting);
     try {
         if (!publicKey)
             throw InstallerRejected(fmt::format("no publisher key is configured (setting \"{}\")", InstallerCheck::PublicKeySetting));
         InstallerCheck::Verify(data, OptionalText(versionData, "sha256"), OptionalText(versionData, "signature"), *publicKey);
     } catch (const InstallerRejected& e) {
-        std::filesystem::remove(file);
         const std::string message = fmt::format("安装包校验失败，未安装：{}", e.what());
         Log::Error(message);
         ShowWarning(message);
         return;
     }
+    engine::WriteFileAtomically(file, data);
+    Log::Info("the verified installer was written to {}", file);
     const int pid = InstallerLaunch::Start(file);
     Log::Info("the installer runs as process {}; the player quits", pid);
     engine::Application::Quit(SessionEnd::InstallerStarted);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -117,6 +118,11 @@ protected:
     void ApplySessionValues();
     // The request components' shared settings and where their outcomes go.
     void Prepare(Webrequest& request);
+    // An exception that escaped a step of the controller ends the session on the warning canvas,
+    // with the error's text (secrets masked).
+    void Fail(const std::exception_ptr& error);
+    // routine, with an exception escaping it taken to Fail.
+    engine::Routine Guarded(engine::Routine routine);
 
 private:
     void UnregisterEvents();

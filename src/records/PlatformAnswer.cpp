@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "launch/BoundedJsonError.h"
+
 namespace qel {
 namespace {
 
@@ -25,9 +27,13 @@ std::string TextForm(const nlohmann::ordered_json& value)
 PlatformAnswer PlatformAnswer::Parse(std::string_view text)
 {
     PlatformAnswer answer;
-    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (parsed.is_object())
-        answer.object_ = std::move(parsed);
+    try {
+        auto parsed = BoundedJson::Parse(text, Limits);
+        if (parsed.is_object())
+            answer.object_ = std::move(parsed);
+    } catch (const BoundedJsonError&) {
+        // An answer that does not read is refused like one that is not an object.
+    }
     return answer;
 }
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "launch/BoundedJson.h"
+
 namespace qel {
 
 class PlatformAnswer {
@@ -20,7 +22,11 @@ public:
     // What a refusal shows when the answer carries no usable "message".
     static constexpr std::string_view GenericRefusalText = "平台应答异常，请稍后重试";
 
-    // Never throws: text that is not a JSON object gives an answer without object.
+    // A record or version answer is a few hundred bytes; anything far larger or deeper is refused.
+    static constexpr JsonLimits Limits{.maxBytes = 1024 * 1024, .maxDepth = 64};
+
+    // Never throws: text that is not a JSON object, or is beyond Limits, gives an answer without
+    // object.
     static PlatformAnswer Parse(std::string_view text);
 
     // Whether text can be a JSON answer at all: after trimming spaces, carriage returns and line

@@ -91,6 +91,11 @@ void PutRecord::Refuse(std::optional<std::int64_t>, const std::string& message)
     StartRoutine("SendAgain", SendAgainAfter(*delay, jsondata));
 }
 
+void PutRecord::RefuseFailure(const std::string& message)
+{
+    ShowRefusal(message);
+}
+
 engine::Routine PutRecord::SendAgainAfter(double seconds, std::string body)
 {
     co_await engine::WaitSeconds(seconds);

@@ -42,6 +42,8 @@ protected:
     // transport's error text): the sending is repeated while attempts are left. Refusals with a
     // JSON answer go to the warning from OnRequestFinish directly.
     void Refuse(std::optional<std::int64_t> code, const std::string& message) override;
+    // Shown at once: a failure is no passing fault of the network.
+    void RefuseFailure(const std::string& message) override;
 
 private:
     // Keeps the copy of the record about to be sent; a copy that cannot be written is logged and

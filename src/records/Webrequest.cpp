@@ -5,8 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Task.h"
+#include "launch/SessionEnd.h"
 #include "records/Digests.h"
 #include "records/MaskedLine.h"
 #include "records/PercentEncoded.h"
@@ -107,6 +110,31 @@ void Webrequest::Begin(std::string jsonString, RequestCallback callBack, std::st
 }
 
 engine::Routine Webrequest::Request(std::string jsonString, RequestCallback callBack)
+{
+    std::exception_ptr failure;
+    try {
+        co_await Exchange(std::move(jsonString), std::move(callBack));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        Failed(failure);
+}
+
+void Webrequest::Failed(const std::exception_ptr& error)
+{
+    const std::string message = Masked(engine::detail::ExceptionMessage(error));
+    Log::Error("{} {}: the request failed: {}", GetTypeName(), get_gameObject().GetPath(), message);
+    try {
+        RefuseFailure(message);
+    } catch (const std::exception& e) {
+        Log::Error(Masked(fmt::format("{} {}: the failure cannot be reported ({}); the player quits", GetTypeName(),
+                                      get_gameObject().GetPath(), e.what())));
+        engine::Application::Quit(SessionEnd::WarningQuit);
+    }
+}
+
+engine::Routine Webrequest::Exchange(std::string jsonString, RequestCallback callBack)
 {
     const std::string address = Url + MethodName;
     Log::Info(Masked(address));
@@ -220,6 +248,11 @@ std::string Webrequest::Masked(std::string_view text) const
 engine::Routine Webrequest::OnRequestFinish(bool, std::string)
 {
     co_await engine::NextFrame();
+}
+
+void Webrequest::RefuseFailure(const std::string& message)
+{
+    Refuse(std::nullopt, message);
 }
 
 void Webrequest::Refuse(std::optional<std::int64_t>, const std::string& message)

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,7 +85,7 @@ class Webrequest : public engine::Component {
     // jsonString in jsondata and starts Request.
     void StartRequest(std::string jsonString, RequestCallback callBack = {}, std::string id = {});
     // The frame-stepped request routine: send, wait for the transport, read the answer, run
-    // OnRequestFinish to its end.
+    // OnRequestFinish to its end. An exception on the way takes RefuseFailure.
     engine::Routine Request(std::string jsonString, RequestCallback callBack);
 
     // Unix time in whole seconds (halves to the even neighbour), as decimal text.
@@ -125,6 +126,9 @@ protected:
     // The component's refusal path, with the answer's "code" and its message for the learner;
     // also taken by a transport failure without a JSON answer, with the transport's error text.
     virtual void Refuse(std::optional<std::int64_t> code, const std::string& message);
+    // An exception ended the request (an answer that cannot be used, a handler that failed): the
+    // refusal path with the error's text; without repeats where the component would repeat.
+    virtual void RefuseFailure(const std::string& message);
     // Sends the same request again when answer is a signature refusal and repeats are left.
     bool SendAgainOnSignatureFailure(const PlatformAnswer& answer);
 
@@ -134,7 +138,11 @@ private:
     Signature SignWith(std::string_view token, std::string_view key, std::string_view body) const;
     // Whether address lies under credentialBase, so that the credentials may go with it.
     bool CarriesCredentials(std::string_view address) const;
+    engine::Routine Exchange(std::string jsonString, RequestCallback callBack);
     engine::Routine TransportFailed(engine::WebResult result, RequestCallback callBack);
+    // Reports an exception that escaped the request; quits the run when even that fails, so that
+    // no session waits on a request that has ended.
+    void Failed(const std::exception_ptr& error);
 
     bool _starting = false;
     std::int32_t signatureRepeats_ = 0;

@@ -222,6 +222,134 @@ TEST_F(PlayerRun, LaunchMessageRunsEndAsThePlatformAnswers)
     }
 }
 
+// Every file the run leaves in the data folder, read whole.
+std::vector<std::pair<fs::path, std::string>> DataFiles(const fs::path& data)
+{
+    std::vector<std::pair<fs::path, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(data))
+        if (entry.is_regular_file())
+            files.emplace_back(entry.path(), ReadFile(entry.path()));
+    return files;
+}
+
+// A platform that echoes the credentials in every answer: whatever the answer, neither the key
+// nor the token reaches standard output, standard error, the log or any file of the data folder.
+TEST_F(PlayerRun, AnEchoingPlatformNeverGetsTheSecretsShown)
+{
+    const std::string key = "e2e-echo-key-1", token = "e2e-echo-token-2", institution = "INS-9";
+    const std::string echo = token + " " + key;
+    struct Case {
+        const char* name;
+        qel::testing::Reply reply;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"accepted", {200, R"({"code":0,"message":")" + echo + R"(","data":{"id":77,"token":")" + token + R"(","key":")" +
+                               key + R"(","echo":")" + echo + R"("}})"}, 0},
+        {"refused", {200, R"({"code":500,"message":"拒绝 )" + echo + R"(","token":")" + token + R"("})"}, 5},
+        {"HTTP 500", {500, R"({"code":500,"message":")" + echo + R"("})"}, 5},
+        {"not JSON", {500, "<html>" + echo + "</html>"}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qel::testing::PlatformStandIn platform(token, key, institution);
+        for (int i = 0; i < 4; ++i)
+            platform.Queue(c.reply);
+        std::ofstream(dir / "message.json")
+            << nlohmann::json{{"code", "MT0001"}, {"apiUrl", platform.Url()}, {"key", key}, {"token", token}, {"id", "31"},
+                              {"module", 1}, {"type", 2}, {"animationModelUrl", "http://127.0.0.1:1/content/MT0001"},
+                              {"institutionNo", institution}}
+                   .dump();
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        auto result = RunPlayer("--fixed-step --message " + (dir / "message.json").string() + " --data-dir " + data.string(),
+                                dir / "err.txt");
+        const std::string err = ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.status, c.status) << err;
+        ASSERT_FALSE(platform.Requests().empty());
+        if (c.status != 0) {
+            EXPECT_NE(result.out.find("\"data\":\""), std::string::npos) << result.out;
+        }
+        for (const std::string& secret : {key, token}) {
+            EXPECT_EQ(result.out.find(secret), std::string::npos) << result.out;
+            EXPECT_EQ(err.find(secret), std::string::npos) << secret;
+            for (const auto& [file, text] : DataFiles(data))
+                EXPECT_EQ(text.find(secret), std::string::npos) << file;
+        }
+        EXPECT_FALSE(DataFiles(data).empty());
+    }
+}
+
+// A launch message that does not read (empty, too deep, too large, a number out of range) is an
+// error in the log and nothing else: no request, no content, no session-end record, no crash.
+TEST_F(PlayerRun, ALaunchMessageThatDoesNotReadStartsNothing)
+{
+    const std::string head = R"({"code":"MT0001","apiUrl":"http://127.0.0.1:1","key":"k","token":"t","id":)";
+    const std::string tail = R"(,"module":1,"type":2,"animationModelUrl":"http://127.0.0.1:1/c/MT0001","institutionNo":"I"})";
+    std::string members = "{";
+    for (int i = 0; i < 1000000; ++i)
+        members += "\"m" + std::to_string(i) + "\":1,";
+    members += "\"code\":\"MT0001\"}";
+    std::ofstream(dir / "empty.json").flush();
+    std::ofstream(dir / "deep.json") << head << std::string(100000, '[') << std::string(100000, ']') << tail;
+    std::ofstream(dir / "digits.json") << head << std::string(10'000'000, '9') << tail;
+    std::ofstream(dir / "overflow.json") << head << "1e99999" << tail;
+    std::ofstream(dir / "members.json") << members;
+    const struct {
+        std::string source;
+        std::string error;
+    } cases[] = {
+        {"/dev/null", "launch message: is not valid JSON (error at byte 1)"},
+        {(dir / "empty.json").string(), "launch message: is not valid JSON (error at byte 1)"},
+        {"- </dev/null", "launch message: is not valid JSON (error at byte 1)"},
+        {(dir / "deep.json").string(), "more than the 65536 allowed"},
+        {(dir / "digits.json").string(), "more than the 65536 allowed"},
+        {(dir / "overflow.json").string(), "launch message: a number is out of range"},
+        {(dir / "members.json").string(), "more than the 65536 allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        auto result = RunPlayer("--message " + c.source + " --fixed-step --frames 300 --data-dir " + data.string(),
+                                dir / "err.txt");
+        const std::string log = ReadFile(data / "output_log.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt").substr(0, 2000);
+        EXPECT_EQ(result.out, ""); // no session-end record
+        EXPECT_NE(log.find(c.error), std::string::npos) << log.substr(0, 2000);
+        EXPECT_EQ(log.find("LoadCase"), std::string::npos) << log.substr(0, 2000); // no content started
+        EXPECT_EQ(log.find("/record/"), std::string::npos) << log.substr(0, 2000); // no request
+        EXPECT_LT(log.size(), 20000u);                                                 // nothing of the text quoted
+    }
+}
+
+TEST_F(PlayerRun, FramesMustBeAPositiveWholeNumber)
+{
+    for (const std::string value : {"0", "-1", "abc", "1.5", "99999999999999999999"}) {
+        SCOPED_TRACE(value);
+        auto result = RunPlayer("--frames " + value + " --data-dir " + (dir / "data").string(), dir / "err.txt");
+        const std::string err = ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(err.find("--frames: expected a positive whole number, not " + value), std::string::npos) << err;
+        EXPECT_LT(err.size(), 200u) << err;
+    }
+}
+
+// The command-line parser names an argument it rejects; a launch URL among them is shown masked.
+TEST_F(PlayerRun, ARejectedLaunchUrlIsShownMasked)
+{
+    const std::string key = "k3y-SECRET-1", token = "tok-SECRET-2";
+    const std::string params = "%7B%22access%22%3A%7B%22signSecret%22%3A%22" + key + "%22%2C%22token%22%3A%22" + token +
+                               "%22%7D%7D";
+    auto result = RunPlayer("'-qel://start?id=31&module=1&type=2&params=" + params + "' --data-dir " +
+                                (dir / "data").string(),
+                            dir / "err.txt");
+    const std::string err = ReadFile(dir / "err.txt");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(err.find("k3***"), std::string::npos) << err;
+    EXPECT_EQ(err.find("SECRET"), std::string::npos) << err;
+}
+
 TEST_F(PlayerRun, BadOptionsAreUsageErrors)
 {
     for (const char* args : {"--frames zero", "--screen 100", "--screen 0x100", "--input /no/such/file"}) {

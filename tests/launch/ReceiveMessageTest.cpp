@@ -23,12 +23,12 @@ protected:
     {
         Log::SetConsole(false);
         rt.Scenes().SetSceneSource([](std::string_view) { return std::vector<std::unique_ptr<GameObject>>{}; });
-        MessageData::receiveData.clear();
+        MessageData::receiveData.reset();
         MessageData::sendData.reset();
     }
     ~LaunchScenes() override
     {
-        MessageData::receiveData.clear();
+        MessageData::receiveData.reset();
         MessageData::sendData.reset();
         Log::SetConsole(true);
     }

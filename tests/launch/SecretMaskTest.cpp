@@ -1,5 +1,6 @@
 // The key and the token never reach the log in clear: the mask itself, and every place that logs
 // a launch message, a launch URL or the session parameters, captured from the real log.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "launch/LaunchUrlError.h"
 #include "launch/ReceiveMessage.h"
 #include "launch/SecretMask.h"
+#include "launch/SendData.h"
+#include "launch/SessionEnd.h"
+#include "launch/SessionSecrets.h"
 
 using namespace qel;
 using namespace qel::engine;
@@ -45,8 +49,16 @@ TEST(SecretMask, MasksNamedMembersWhereverTheyStand)
 
 class LogCapture : public ::testing::Test {
 protected:
-    LogCapture() { Log::SetConsole(false); }
-    ~LogCapture() override { Log::SetConsole(true); }
+    LogCapture()
+    {
+        Log::SetConsole(false);
+        SessionSecrets::Clear();
+    }
+    ~LogCapture() override
+    {
+        SessionSecrets::Clear();
+        Log::SetConsole(true);
+    }
 
     void ExpectNoSecretLogged()
     {
@@ -114,6 +126,8 @@ TEST_F(LogCapture, ReadingALaunchUrlLogsTheSecretsMasked)
         encoded += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
     const LaunchUrl launch = LaunchUrl::Read({"qel-player", "qel://start?id=1&module=1&type=2&params=" + encoded});
     EXPECT_EQ(launch.httpInfo.token, Token);
+    // The secrets are masked wherever else the URL holds them, before the query too.
+    LaunchUrl::Read({"qel-player", fmt::format("qel://{}/start?id={}&module=1&type=2&params={}", Key, Token, encoded)});
     // A broken params value shows up only as an error that names no secret.
     try {
         LaunchUrl::Read({"qel-player", "qel://start?id=1&module=1&type=2&params=" + encoded.substr(0, encoded.size() - 6)});
@@ -122,6 +136,77 @@ TEST_F(LogCapture, ReadingALaunchUrlLogsTheSecretsMasked)
         Log::Error(e.what());
     }
     ExpectNoSecretLogged();
+}
+
+// The receiving scene and the session controller's reading, as a message arrives.
+void Receive(const std::string& text)
+{
+    Runtime rt({.clock = ClockMode::FixedStep});
+    rt.Scenes().SetSceneSource([](std::string_view) { return std::vector<std::unique_ptr<GameObject>>{}; });
+    GameObject::Create("receiver").AddComponent<ReceiveMessage>().onReceiveMessage(text);
+    try {
+        LaunchMessage::Read(text);
+    } catch (const LaunchParameterError& e) {
+        Log::Error(e.what());
+    }
+}
+
+TEST_F(LogCapture, SecretsAreMaskedHoweverTheMessageCarriesThem)
+{
+    const std::string rest = R"("module":1,"type":2,"animationModelUrl":"https://cdn.example/MT0002","institutionNo":"I1"})";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"escaped member names", fmt::format(R"({{"code":"MT0002","apiUrl":"https://api.example","\u006b\u0065\u0079":"{}",)"
+                                             R"("\u0074oken":"{}","id":"p1",)",
+                                             Key, Token) + rest},
+        {"escaped values", fmt::format(R"({{"code":"MT0002","apiUrl":"https://api.example","key":"\u004B3y-Secret-0xFEED",)"
+                                       R"("token":"{}","id":"K3y-Secret-0x\u0046EED",)",
+                                       Token) + rest},
+        {"secrets in other fields", fmt::format(R"({{"code":"{1}","apiUrl":"https://api.example/{0}","key":"{0}",)"
+                                                R"("token":"{1}","id":"{0}","examId":"{1}",)",
+                                                Key, Token) + rest},
+        {"single quotes", fmt::format("{{'key':'{}','token':'{}'}}", Key, Token)},
+        {"a damaged member name", fmt::format(R"({{"key:"{}","token":"{}"}})", Key, Token)},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        lines.clear();
+        Receive(text);
+        ExpectNoSecretLogged();
+        if (name == "single quotes") {
+            EXPECT_TRUE(Logged(fmt::format("msg = (a text of {} bytes that does not read: is not valid JSON (error at byte 2))",
+                                           text.size())));
+        }
+    }
+}
+
+TEST_F(LogCapture, AUrlWhoseParamsDoNotReadIsLoggedByLength)
+{
+    const std::string params = fmt::format(R"({{"access":{{"signSecret":"{}","token":"{}"}}}})", Key, Token);
+    std::string twice;
+    for (unsigned char c : params)
+        twice += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : fmt::format("%25{:02X}", c);
+    try {
+        LaunchUrl::Read({"qel-player", "qel://start?id=1&module=1&type=2&params=" + twice});
+        ADD_FAILURE() << "double-encoded params were accepted";
+    } catch (const LaunchUrlError& e) {
+        Log::Error(e.what());
+    }
+    ExpectNoSecretLogged();
+    EXPECT_TRUE(Logged(fmt::format("id=1&module=1&type=2&params=(a text of {} bytes that does not read: is not valid "
+                                   "JSON (error at byte 1))",
+                                   params.size() + 2 * static_cast<std::size_t>(std::count_if(params.begin(), params.end(), [](unsigned char c) { return !std::isalnum(c); })))));
+}
+
+TEST_F(LogCapture, OnceReadTheSecretsAreMaskedInEveryLineAndInTheSessionEndRecord)
+{
+    LaunchMessage::Read(Message());
+    Log::Warning(fmt::format("the platform answered {} for {}", Token, Key));
+    EXPECT_EQ(lines.back(), "the platform answered ey*** for K3***");
+    EXPECT_EQ(SessionEnd::Line(SendData(4, "p1", fmt::format("令牌 {} 失效", Token))),
+              R"({"type":4,"id":"p1","data":"令牌 ey*** 失效"})");
+    SessionSecrets::Clear();
+    Log::Info(Key);
+    EXPECT_EQ(lines.back(), Key); // a later session has secrets of its own
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "launch/MessageData.h"
 #include "launch/ReceiveMessage.h"
 #include "launch/SessionEnd.h"
+#include "launch/SessionSecrets.h"
 #include "launch/StartParam.h"
 #include "records/HttpController.h"
 #include "records/SessionHandOff.h"
@@ -34,8 +35,9 @@ protected:
     {
         engine::Log::SetConsole(std::getenv("QEL_TEST_LOG") != nullptr);
         std::filesystem::remove_all(dataDir);
-        MessageData::receiveData.clear();
+        MessageData::receiveData.reset();
         MessageData::sendData.reset();
+        SessionSecrets::Clear();
         SessionEnd::output = [this](std::string_view line) { endLines.emplace_back(line); };
         SessionHandOff::LoadCase = [this](const std::string& branch) { loadedCases.push_back(branch); };
         SessionHandOff::SetModule = [this](std::int32_t module) { modules.push_back(module); };
@@ -59,6 +61,7 @@ protected:
         SessionHandOff::SetModule = nullptr;
         SessionHandOff::Release = nullptr;
         MessageData::sendData.reset();
+        SessionSecrets::Clear();
         std::filesystem::remove_all(dataDir);
         engine::Log::SetConsole(true);
     }

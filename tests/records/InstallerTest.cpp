@@ -1,7 +1,7 @@
 // The version check and the installer: a current version goes on to the record; a newer one is
 // downloaded into "Download/", verified (SHA-256 from the version answer, Ed25519 signature
 // against the configured publisher key) and only then started; anything else is deleted and
-// shown on the warning canvas. A transport failure shows the transport's error text.
+// shown on the warning canvas, never written. A transport failure shows the transport's error text.
 #include <fstream>
 #include <memory>
 
@@ -126,6 +126,11 @@ TEST_F(Installer, AnInstallerThatDoesNotVerifyIsDeletedNeverStartedAndExplained)
         {"", publisher.Sign(installer), "no publisher key is configured"},
         {publisher.PublicKeyHex(), "abc", "signature is not 128 hexadecimal digits"},
     };
+    // Checked at every line the run logs: a rejected file is never on the disk, not even for a while.
+    bool everOnDisk = false;
+    const engine::ScopedLogListener watch([&](engine::LogLevel, std::string_view) {
+        everOnDisk = everOnDisk || std::filesystem::exists(File()) || std::filesystem::exists(File().string() + ".tmp");
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         std::filesystem::remove(dataDir / "settings.json");
@@ -139,6 +144,7 @@ TEST_F(Installer, AnInstallerThatDoesNotVerifyIsDeletedNeverStartedAndExplained)
         EXPECT_NE(warning->txt_Info->text.find(c.reason), std::string::npos) << warning->txt_Info->text;
         EXPECT_FALSE(std::filesystem::exists(File()));
     }
+    EXPECT_FALSE(everOnDisk);
     for (int i = 0; i < 20; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(std::filesystem::exists(Marker()));

@@ -42,7 +42,7 @@ TEST_F(SessionFlow, ALaunchCreatesTheRecordThenStartsTheContent)
     EXPECT_EQ(modules, std::vector<std::int32_t>{2});
     EXPECT_EQ(SessionHandOff::HotfixResUrl, "http://cdn.test/content");
     EXPECT_EQ(controller.putRequest->ID, "77");
-    EXPECT_TRUE(MessageData::receiveData.empty());
+    EXPECT_FALSE(MessageData::receiveData);
     EXPECT_FALSE(controller.examInfo);
 }
 

@@ -58,7 +58,7 @@ protected:
         fs::create_directories(root);
         fs::copy(fs::path(QEL_BINARY_DIR) / "bin" / "builtin", builtin, fs::copy_options::recursive);
         fs::remove_all(builtin / "Packages");
-        MessageData::receiveData.clear();
+        MessageData::receiveData.reset();
         MessageData::sendData.reset();
         SessionEnd::output = [this](std::string_view line) { endLines.emplace_back(line); };
         SessionHandOff::ConnectPlayer();
