@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <stdexcept>
 
@@ -9,6 +10,8 @@
 
 #include "assets/FileWorkPool.h"
 #include "assets/PartFile.h"
+#include "assets/StorageSpace.h"
+#include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/TaskCompletionSource.h"
 #include "engine/web/WebRequest.h"
@@ -18,24 +21,33 @@ namespace qel::assets {
 namespace fs = std::filesystem;
 using engine::Task;
 
+// A file is carried from request to verified rename by the network thread and its lane of the
+// FileWorkPool; the main thread only takes the counts, the failures and the end, once a frame.
 struct PackageDownloader::State {
     explicit State(DownloadPlan p) : plan(std::move(p)), credits(plan.files.size(), 0) {}
 
-    DownloadPlan plan;
-    ErrorCallback onError;
-    ProgressCallback onProgress;
+    const DownloadPlan plan;
+    // Once set, no file is started and the jobs touch their files no more.
+    std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
+
+    // Shared by the network thread, the file threads and the main thread.
+    std::mutex mutex;
     std::vector<std::int64_t> credits; // bytes counted per file, never lowered
     std::size_t next = 0;
     int slotsRunning = 0;
     int completed = 0;
     int failed = 0;
+    bool finished = false;
+    std::vector<std::pair<std::string, std::string>> failures; // not yet told: file name, error
+    std::map<std::size_t, engine::WebRequest> running;
+    std::atomic<bool> drainPosted{false};
+
+    // Main thread only.
+    ErrorCallback onError;
+    ProgressCallback onProgress;
     bool begun = false;
     bool cancelled = false;
-    // The file jobs' view of cancelled.
-    std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
     bool done = false;
-    bool progressPending = false;
-    std::map<std::size_t, engine::WebRequest> running;
     std::vector<engine::TaskCompletionSource<bool>> waiters;
 
     std::int64_t TotalBytes() const
@@ -45,52 +57,47 @@ struct PackageDownloader::State {
             total += static_cast<std::int64_t>(file.size);
         return total;
     }
-    void Credit(std::size_t index, std::int64_t bytes)
-    {
-        credits[index] = std::max(credits[index], bytes);
-    }
-    void Report()
-    {
-        if (onProgress)
-            onProgress(static_cast<int>(plan.files.size()), completed, TotalBytes(),
-                       std::accumulate(credits.begin(), credits.end(), std::int64_t{0}));
-    }
 };
 
 namespace {
 
 using State = PackageDownloader::State;
 
-// Progress from arriving data is coalesced into one report per batch of posted work.
-void ReportSoon(const std::shared_ptr<State>& state)
+void Drain(const std::shared_ptr<State>& state);
+
+// Asks the main thread for one pass over what happened; many requests before it runs make one.
+void DrainSoon(const std::shared_ptr<State>& state)
 {
-    if (state->progressPending)
-        return;
-    state->progressPending = true;
-    engine::MainThread::Post([state] {
-        state->progressPending = false;
-        if (!state->done)
-            state->Report();
-    });
+    if (!state->drainPosted.exchange(true))
+        engine::MainThread::Post([state] { Drain(state); });
 }
 
-// Takes one transfer's answer on the main thread and queues its bytes for the part file, whose
+void Credit(const std::shared_ptr<State>& state, std::size_t index, std::int64_t bytes)
+{
+    {
+        std::lock_guard lock(state->mutex);
+        state->credits[index] = std::max(state->credits[index], bytes);
+    }
+    DrainSoon(state);
+}
+
+// Takes one transfer's answer on the network thread and queues its bytes for the part file, whose
 // writes and hashing run on the file's lane of the FileWorkPool.
 class PartFileWriter final : public engine::DownloadHandler {
 public:
-    // isCancelled: once true the writer queues nothing more (a newer downloader may own the file).
     PartFileWriter(std::shared_ptr<PartFile> file, std::size_t lane, std::uint64_t size,
-                   std::function<void(std::int64_t)> onBytes, std::function<bool()> isCancelled)
+                   std::function<void(std::int64_t)> onBytes, std::shared_ptr<const std::atomic<bool>> stopped)
         : file_(std::move(file)), lane_(lane), size_(static_cast<std::int64_t>(size)), received_(file_->ResumeFrom()),
-          onBytes_(std::move(onBytes)), isCancelled_(std::move(isCancelled))
+          onBytes_(std::move(onBytes)), stopped_(std::move(stopped))
     {
     }
 
+    // Read once the transfer has completed.
     const std::string& Refusal() const { return refusal_; }
 
     void ReceiveHead(const engine::WebResponseHead& head) override
     {
-        if (isCancelled_()) {
+        if (*stopped_) {
             refusal_ = "cancelled";
             return;
         }
@@ -109,7 +116,7 @@ public:
 
     bool ReceiveData(std::span<const std::byte> chunk) override
     {
-        if (!refusal_.empty() || file_->Failed() || isCancelled_())
+        if (!refusal_.empty() || file_->Failed() || *stopped_)
             return false;
         if (received_ + static_cast<std::int64_t>(chunk.size()) > size_) {
             refusal_ = "more bytes than its manifest size";
@@ -138,7 +145,7 @@ private:
     std::int64_t size_;
     std::int64_t received_;
     std::function<void(std::int64_t)> onBytes_;
-    std::function<bool()> isCancelled_;
+    std::shared_ptr<const std::atomic<bool>> stopped_;
     std::string refusal_;
 };
 
@@ -148,91 +155,124 @@ struct Attempt {
     std::string error;
 };
 
-// Every attempt ends with its file's last job done, so the next attempt finds the part at rest.
-Task<Attempt> TransferOnce(std::shared_ptr<State> state, std::size_t index, std::string server)
+Attempt Judge(const PartFile::Outcome& outcome, const PartFileWriter& writer, const engine::WebResult& result,
+              const std::string& url)
 {
-    const BundleInfo bundle = state->plan.files[index];
+    if (!outcome.writeError.empty())
+        return {false, true, outcome.writeError};
+    if (!writer.Refusal().empty())
+        return {false, false, url + ": " + writer.Refusal()};
+    if (result.error != engine::WebError::None)
+        return {false, false, result.Describe()};
+    if (!outcome.problem.empty())
+        return {false, false, url + ": " + outcome.problem};
+    return {true, false, {}};
+}
+
+void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt);
+
+// The slot that carried index takes the next file, or ends; the last slot ends the download.
+void EndFile(const std::shared_ptr<State>& state, std::size_t index, const Attempt& attempt)
+{
+    std::optional<std::size_t> nextFile;
+    {
+        std::lock_guard lock(state->mutex);
+        if (attempt.ok) {
+            state->credits[index] = static_cast<std::int64_t>(state->plan.files[index].size);
+            ++state->completed;
+        } else {
+            ++state->failed;
+            // A cancelled download is not a failure of its files.
+            if (!*state->stopped)
+                state->failures.emplace_back(state->plan.files[index].name, attempt.error);
+        }
+        if (!*state->stopped && state->next < state->plan.files.size())
+            nextFile = state->next++;
+        else if (--state->slotsRunning == 0)
+            state->finished = true;
+    }
+    if (!attempt.ok && attempt.fatal && !*state->stopped)
+        engine::Log::Error("{}", attempt.error);
+    if (nextFile)
+        StartFile(state, *nextFile, 0);
+    DrainSoon(state);
+}
+
+// Tries the file on one server; the answer is judged on the file's lane, which then retries,
+// moves on, or ends the file. Rounds go over every server, main first, 1 + retries times.
+void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt)
+{
+    const BundleInfo& bundle = state->plan.files[index];
     const fs::path final = state->plan.folder / bundle.name;
+    const std::string url = state->plan.servers[static_cast<std::size_t>(attempt) % state->plan.servers.size()] + "/" + bundle.name;
     auto& pool = FileWorkPool::Instance();
     auto file = std::make_shared<PartFile>(state->plan.folder / (bundle.name + ".part"), bundle, state->stopped);
     pool.Post(index, [file] { file->Open(); });
     auto writer = std::make_shared<PartFileWriter>(file, index, bundle.size,
-                                                   [state, index](std::int64_t bytes) {
-                                                       state->Credit(index, bytes);
-                                                       ReportSoon(state);
-                                                   },
-                                                   [state] { return state->cancelled; });
-    state->Credit(index, file->ResumeFrom());
-    const std::string url = server + "/" + bundle.name;
+                                                   [state, index](std::int64_t bytes) { Credit(state, index, bytes); },
+                                                   state->stopped);
+    Credit(state, index, file->ResumeFrom());
     auto request = engine::WebRequest::Get(url);
-    request.SetDownloadHandler(writer).SetIdleTimeout(state->plan.timeoutSeconds);
+    request.DeliverOnNetworkThread().SetDownloadHandler(writer).SetIdleTimeout(state->plan.timeoutSeconds);
     if (file->ResumeFrom() > 0)
         request.SetRange(file->ResumeFrom());
-    state->running.insert_or_assign(index, request);
-    const engine::WebResult result = co_await request.Send();
-    state->running.erase(index);
-    const bool transferred = writer->Refusal().empty() && result.error == engine::WebError::None;
-    // Named, not a temporary of the co_await expression: this compiler mishandles those.
-    std::function<PartFile::Outcome()> finish = [file, final, transferred] { return file->Finish(transferred, final); };
-    auto finished = pool.Run(index, std::move(finish));
-    const PartFile::Outcome outcome = co_await finished;
-    if (!outcome.writeError.empty())
-        co_return Attempt{false, true, outcome.writeError};
-    if (!writer->Refusal().empty())
-        co_return Attempt{false, false, url + ": " + writer->Refusal()};
-    if (result.error != engine::WebError::None)
-        co_return Attempt{false, false, result.Describe()};
-    if (!outcome.problem.empty())
-        co_return Attempt{false, false, url + ": " + outcome.problem};
-    co_return Attempt{true, false, {}};
-}
-
-Task<void> DownloadFile(std::shared_ptr<State> state, std::size_t index)
-{
-    std::string error = "cancelled";
-    bool giveUp = false;
-    for (int round = 0; round <= state->plan.retries && !state->cancelled && !giveUp; ++round) {
-        for (const auto& server : state->plan.servers) {
-            if (state->cancelled || giveUp)
-                break;
-            Attempt attempt;
-            try {
-                attempt = co_await TransferOnce(state, index, server);
-            } catch (const std::exception& e) {
-                attempt = Attempt{false, false, e.what()};
-            }
-            if (attempt.ok) {
-                state->Credit(index, static_cast<std::int64_t>(state->plan.files[index].size));
-                ++state->completed;
-                ReportSoon(state);
-                co_return;
-            }
-            error = std::move(attempt.error);
-            giveUp = attempt.fatal;
-        }
+    std::lock_guard lock(state->mutex);
+    if (*state->stopped) {
+        // Nothing was asked; the file ends once its open job has run.
+        pool.Post(index, [state, index, file] {
+            (void)file->Finish(false, {});
+            EndFile(state, index, Attempt{false, false, "cancelled"});
+        });
+        return;
     }
-    ++state->failed;
-    // A cancelled download is not a failure of its files.
-    if (state->onError && !state->cancelled)
-        state->onError(state->plan.files[index].name, error);
+    state->running.insert_or_assign(index, request);
+    request.Send([state, index, attempt, file, writer, url, final](engine::WebResult result) {
+        {
+            std::lock_guard guard(state->mutex);
+            state->running.erase(index);
+        }
+        FileWorkPool::Instance().Post(index, [state, index, attempt, file, writer, url, final, result = std::move(result)] {
+            const bool transferred = writer->Refusal().empty() && result.error == engine::WebError::None;
+            const Attempt judged = Judge(file->Finish(transferred, final), *writer, result, url);
+            const int attempts = (state->plan.retries + 1) * static_cast<int>(state->plan.servers.size());
+            if (!judged.ok && !judged.fatal && !*state->stopped && attempt + 1 < attempts)
+                return StartFile(state, index, attempt + 1);
+            EndFile(state, index, judged);
+        });
+    });
 }
 
-void Finish(const std::shared_ptr<State>& state)
+// Main thread: tells the failures, the progress and the end.
+void Drain(const std::shared_ptr<State>& state)
 {
+    state->drainPosted = false;
+    if (state->done)
+        return;
+    std::vector<std::pair<std::string, std::string>> failures;
+    int completed = 0;
+    int failed = 0;
+    bool finished = false;
+    std::int64_t bytes = 0;
+    {
+        std::lock_guard lock(state->mutex);
+        failures.swap(state->failures);
+        completed = state->completed;
+        failed = state->failed;
+        finished = state->finished;
+        bytes = std::accumulate(state->credits.begin(), state->credits.end(), std::int64_t{0});
+    }
+    for (const auto& [file, error] : failures)
+        if (state->onError && !state->cancelled)
+            state->onError(file, error);
+    if (state->onProgress)
+        state->onProgress(static_cast<int>(state->plan.files.size()), completed, state->TotalBytes(), bytes);
+    if (!finished)
+        return;
     state->done = true;
-    state->Report();
-    const bool succeeded = state->failed == 0 && !state->cancelled;
     auto waiters = std::move(state->waiters);
+    const bool succeeded = failed == 0 && !state->cancelled;
     for (auto& waiter : waiters)
         waiter.SetResult(succeeded);
-}
-
-Task<void> RunSlot(std::shared_ptr<State> state)
-{
-    while (!state->cancelled && state->next < state->plan.files.size())
-        co_await DownloadFile(state, state->next++);
-    if (--state->slotsRunning == 0)
-        Finish(state);
 }
 
 } // namespace
@@ -247,8 +287,12 @@ PackageDownloader::PackageDownloader(DownloadPlan plan) : state_(std::make_share
 
 PackageDownloader::~PackageDownloader()
 {
-    if (state_->begun && !state_->done)
+    if (state_->begun && !state_->done) {
+        // Nobody is left to tell.
+        state_->onError = nullptr;
+        state_->onProgress = nullptr;
         Cancel();
+    }
 }
 
 int PackageDownloader::TotalDownloadCount() const { return static_cast<int>(state_->plan.files.size()); }
@@ -256,7 +300,12 @@ std::int64_t PackageDownloader::TotalDownloadBytes() const { return state_->Tota
 void PackageDownloader::SetErrorCallback(ErrorCallback callback) { state_->onError = std::move(callback); }
 void PackageDownloader::SetProgressCallback(ProgressCallback callback) { state_->onProgress = std::move(callback); }
 bool PackageDownloader::IsDone() const { return state_->done; }
-bool PackageDownloader::Succeeded() const { return state_->done && state_->failed == 0 && !state_->cancelled; }
+
+bool PackageDownloader::Succeeded() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->done && state_->failed == 0 && !state_->cancelled;
+}
 
 void PackageDownloader::BeginDownload()
 {
@@ -266,19 +315,27 @@ void PackageDownloader::BeginDownload()
     std::error_code error;
     fs::create_directories(state_->plan.folder, error);
     const int slots = std::min<int>(state_->plan.maxInFlight, static_cast<int>(state_->plan.files.size()));
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->slotsRunning = slots;
+        state_->next = static_cast<std::size_t>(slots);
+        state_->finished = slots == 0;
+    }
     if (slots == 0)
-        return Finish(state_);
-    state_->slotsRunning = slots;
+        return Drain(state_);
     for (int i = 0; i < slots; ++i)
-        RunSlot(state_);
+        StartFile(state_, static_cast<std::size_t>(i), 0);
 }
 
 void PackageDownloader::Cancel()
 {
     state_->cancelled = true;
     *state_->stopped = true;
-    for (auto& [index, request] : state_->running)
-        request.Abort();
+    {
+        std::lock_guard lock(state_->mutex);
+        for (auto& [index, request] : state_->running)
+            request.Abort();
+    }
     // No file job of this download is still running once Cancel returns.
     FileWorkPool::Barrier();
 }

@@ -24,6 +24,11 @@ void RequireSafeFileName(std::string_view name, std::string_view what, std::stri
                          "\": only a plain file name is allowed");
 }
 
+bool IsSha256Hex(std::string_view text)
+{
+    return text.size() == 64 && std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 bool IsSafeLocation(std::string_view location)
 {
     if (location.empty() || location.front() == '/' || location.find('\\') != std::string_view::npos ||

@@ -107,6 +107,38 @@ TEST_F(PlayerRun, SamplePlaysInEveryPlayMode)
     EXPECT_TRUE(fs::exists(dir / "data-Host" / "Packages" / "MT0001"));
 }
 
+// Two content servers packed from different content under the same version string "1", which
+// the built-in folder also holds: each run plays the content of the server it was pointed at.
+TEST_F(PlayerRun, TheSameVersionFromAnotherBuildIsFetchedAndPlayed)
+{
+    const fs::path samples = fs::path(QEL_BINARY_DIR) / "samples";
+    const fs::path otherSource = dir / "source";
+    fs::copy(samples / "source", otherSource, fs::copy_options::recursive);
+    const fs::path mainLua = otherSource / "Assets/ART/LuaSrcipt/Main.lua";
+    std::string lua = ReadFile(mainLua);
+    lua.replace(lua.find("sample: Start"), 13, "another build: Start");
+    std::ofstream(mainLua) << lua;
+    const fs::path otherServer = dir / "server";
+    ASSERT_EQ(std::system((fs::path(QEL_PLAYER).parent_path() / "qel-pack").string().append(" --source ")
+                              .append(otherSource.string()).append(" --output ").append(otherServer.string())
+                              .append(" --version 1 >/dev/null").c_str()),
+              0);
+    const fs::path data = dir / "data";
+    const std::vector<std::pair<fs::path, std::string>> runs{
+        {samples / "server", "sample: Start"}, {otherServer, "another build: Start"}, {samples / "server", "sample: Start"}};
+    for (const auto& [root, expected] : runs) {
+        SCOPED_TRACE(root.string());
+        qel::assets::testing::NginxServer server(root);
+        fs::remove(data / "output_log.txt");
+        auto result = RunPlayer("--fixed-step --play-mode Host --package-path " + server.Url() + " --data-dir " + data.string(),
+                                dir / "err.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+        const std::string log = ReadFile(data / "output_log.txt");
+        EXPECT_NE(log.find(expected), std::string::npos) << log;
+        EXPECT_EQ(ReadFile(data / "Packages" / "Common" / "Common_1.manifest"), ReadFile(root / "Common" / "Common_1.manifest"));
+    }
+}
+
 TEST_F(PlayerRun, CommandLineOverridesTheDevelopmentStart)
 {
     auto result = RunPlayer("--fixed-step --branch NOCASE --data-dir " + (dir / "data").string(), dir / "err.txt");
