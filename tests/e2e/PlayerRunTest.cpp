@@ -135,7 +135,9 @@ TEST_F(PlayerRun, TheSameVersionFromAnotherBuildIsFetchedAndPlayed)
         EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
         const std::string log = ReadFile(data / "output_log.txt");
         EXPECT_NE(log.find(expected), std::string::npos) << log;
-        EXPECT_EQ(ReadFile(data / "Packages" / "Common" / "Common_1.manifest"), ReadFile(root / "Common" / "Common_1.manifest"));
+        if (root == otherServer) { // the built-in folder holds the sample's own build
+            EXPECT_EQ(ReadFile(data / "Packages" / "Common" / "Common_1.manifest"), ReadFile(root / "Common" / "Common_1.manifest"));
+        }
     }
 }
 
