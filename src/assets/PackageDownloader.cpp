@@ -107,7 +107,8 @@ public:
             return;
         if (head.statusCode == 200) {
             // A whole answer to a Range request starts the file over; it is never appended.
-            FileWorkPool::Instance().Post(lane_, [file = file_] { file->Restart(); });
+            if (resumeFrom > 0)
+                FileWorkPool::Instance().Post(lane_, [file = file_] { file->Restart(); });
             received_ = 0;
             return;
         }
@@ -169,10 +170,18 @@ Attempt Judge(const PartFile::Outcome& outcome, const PartFileWriter& writer, co
     return {true, false, {}};
 }
 
-void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt);
+// A slot carries one file at a time; its file work runs on the slot's lane, in order, so a lane
+// job may open the slot's next part file without queueing it.
+struct Slot {
+    std::size_t lane;
+    bool onLane; // called from a job of the lane
+};
+
+void StartFile(const std::shared_ptr<State>& state, Slot slot, std::size_t index, int attempt);
 
 // The slot that carried index takes the next file, or ends; the last slot ends the download.
-void EndFile(const std::shared_ptr<State>& state, std::size_t index, const Attempt& attempt)
+// Runs on the slot's lane.
+void EndFile(const std::shared_ptr<State>& state, std::size_t lane, std::size_t index, const Attempt& attempt)
 {
     std::optional<std::size_t> nextFile;
     {
@@ -194,21 +203,24 @@ void EndFile(const std::shared_ptr<State>& state, std::size_t index, const Attem
     if (!attempt.ok && attempt.fatal && !*state->stopped)
         engine::Log::Error("{}", attempt.error);
     if (nextFile)
-        StartFile(state, *nextFile, 0);
+        StartFile(state, Slot{lane, true}, *nextFile, 0);
     DrainSoon(state);
 }
 
 // Tries the file on one server; the answer is judged on the file's lane, which then retries,
 // moves on, or ends the file. Rounds go over every server, main first, 1 + retries times.
-void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt)
+void StartFile(const std::shared_ptr<State>& state, Slot slot, std::size_t index, int attempt)
 {
     const BundleInfo& bundle = state->plan.files[index];
     const fs::path final = state->plan.folder / bundle.name;
     const std::string url = state->plan.servers[static_cast<std::size_t>(attempt) % state->plan.servers.size()] + "/" + bundle.name;
     auto& pool = FileWorkPool::Instance();
     auto file = std::make_shared<PartFile>(state->plan.folder / (bundle.name + ".part"), bundle, state->stopped);
-    pool.Post(index, [file] { file->Open(); });
-    auto writer = std::make_shared<PartFileWriter>(file, index, bundle.size,
+    if (slot.onLane)
+        file->Open();
+    else
+        pool.Post(slot.lane, [file] { file->Open(); });
+    auto writer = std::make_shared<PartFileWriter>(file, slot.lane, bundle.size,
                                                    [state, index](std::int64_t bytes) { Credit(state, index, bytes); },
                                                    state->stopped);
     Credit(state, index, file->ResumeFrom());
@@ -219,25 +231,25 @@ void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attem
     std::lock_guard lock(state->mutex);
     if (*state->stopped) {
         // Nothing was asked; the file ends once its open job has run.
-        pool.Post(index, [state, index, file] {
+        pool.Post(slot.lane, [state, slot, index, file] {
             (void)file->Finish(false, {});
-            EndFile(state, index, Attempt{false, false, "cancelled"});
+            EndFile(state, slot.lane, index, Attempt{false, false, "cancelled"});
         });
         return;
     }
     state->running.insert_or_assign(index, request);
-    request.Send([state, index, attempt, file, writer, url, final](engine::WebResult result) {
+    request.Send([state, slot, index, attempt, file, writer, url, final](engine::WebResult result) {
         {
             std::lock_guard guard(state->mutex);
             state->running.erase(index);
         }
-        FileWorkPool::Instance().Post(index, [state, index, attempt, file, writer, url, final, result = std::move(result)] {
+        FileWorkPool::Instance().Post(slot.lane, [state, slot, index, attempt, file, writer, url, final, result = std::move(result)] {
             const bool transferred = writer->Refusal().empty() && result.error == engine::WebError::None;
             const Attempt judged = Judge(file->Finish(transferred, final), *writer, result, url);
             const int attempts = (state->plan.retries + 1) * static_cast<int>(state->plan.servers.size());
             if (!judged.ok && !judged.fatal && !*state->stopped && attempt + 1 < attempts)
-                return StartFile(state, index, attempt + 1);
-            EndFile(state, index, judged);
+                return StartFile(state, Slot{slot.lane, true}, index, attempt + 1);
+            EndFile(state, slot.lane, index, judged);
         });
     });
 }
@@ -324,7 +336,7 @@ void PackageDownloader::BeginDownload()
     if (slots == 0)
         return Drain(state_);
     for (int i = 0; i < slots; ++i)
-        StartFile(state_, static_cast<std::size_t>(i), 0);
+        StartFile(state_, Slot{static_cast<std::size_t>(i), false}, static_cast<std::size_t>(i), 0);
 }
 
 void PackageDownloader::Cancel()

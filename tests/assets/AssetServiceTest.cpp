@@ -5,6 +5,7 @@
 #include "AssetTestSupport.h"
 #include "assets/AssetError.h"
 #include "assets/BundleReader.h"
+#include "assets/FileWorkPool.h"
 #include "assets/PackageWriter.h"
 #include "assets/Sha256.h"
 #include "assets/VersionFile.h"
@@ -403,6 +404,43 @@ TEST_F(AssetServiceTest, AnOversizedVersionFileIsRefusedUnread)
         EXPECT_NE(std::string(e.what()).find("larger than 4096 bytes"), std::string::npos) << e.what();
         EXPECT_LT(std::string(e.what()).size(), 500u);
     }
+}
+
+// Files go from request to verified rename while no frame runs; the next frame hears of all of them.
+TEST_F(AssetServiceTest, FilesArriveWithoutWaitingForFramesAndOneFrameReportsThemAll)
+{
+    std::string paths;
+    for (int i = 0; i < 30; ++i) {
+        WriteText(Source() / ("Assets/Many/f" + std::to_string(i) + ".txt"), Pattern(1000, static_cast<char>('a' + i % 20)));
+        paths += std::string(i ? "," : "") + R"({"name": "f)" + std::to_string(i) + R"(.bundle", "paths": ["Assets/Many/f)" +
+                 std::to_string(i) + R"(.txt"]})";
+    }
+    WriteText(Source() / "packages.json", R"({"packages": [{"name": "Common", "bundles": [)" + paths + "]}]}");
+    const Manifest manifest = Publish("11");
+    ContentServer server(Published());
+    AssetService service({Cache(), Shipped()});
+    auto& package = OpenHost(service, server);
+    auto downloader = package.CreateDownloader(3, 0, 30);
+    std::vector<std::array<std::int64_t, 4>> progress;
+    downloader->SetProgressCallback([&](int tc, int cc, std::int64_t tb, std::int64_t cb) { progress.push_back({tc, cc, tb, cb}); });
+    downloader->BeginDownload();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto allThere = [&] {
+        return std::ranges::all_of(manifest.Bundles(), [&](const BundleInfo& b) { return fs::exists(Cache() / "Common" / b.name); });
+    };
+    while (!allThere() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(allThere());
+    EXPECT_TRUE(progress.empty());
+    EXPECT_FALSE(downloader->IsDone());
+    FileWorkPool::Barrier(); // the job that renamed the last file has also ended its slot
+    runtime.Frame();
+    EXPECT_TRUE(downloader->Succeeded());
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0][1], 30);
+    EXPECT_EQ(progress[0][3], progress[0][2]);
+    for (const auto& bundle : manifest.Bundles())
+        EXPECT_EQ(Sha256::OfFile(Cache() / "Common" / bundle.name), bundle.sha256);
 }
 
 TEST(BundleFormatTest, EntriesReadBackBySeekAndDamageIsRefused)
