@@ -1,6 +1,7 @@
 #include "assets/PackageDownloader.h"
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -33,8 +34,10 @@ struct PackageDownloader::State {
     // Shared by the network thread, the file threads and the main thread.
     std::mutex mutex;
     std::vector<std::int64_t> credits; // bytes counted per file, never lowered
-    std::size_t next = 0;
-    int slotsRunning = 0;
+    std::size_t next = 0;                          // the first file not yet tried
+    std::deque<std::pair<std::size_t, int>> retries; // file index, attempt: tried before new files
+    int active = 0;  // transfers running (at most maxInFlight)
+    int judging = 0; // files whose transfer ended and whose check has not
     int completed = 0;
     int failed = 0;
     bool finished = false;
@@ -170,57 +173,72 @@ Attempt Judge(const PartFile::Outcome& outcome, const PartFileWriter& writer, co
     return {true, false, {}};
 }
 
-// A slot carries one file at a time; its file work runs on the slot's lane, in order, so a lane
-// job may open the slot's next part file without queueing it.
-struct Slot {
-    std::size_t lane;
-    bool onLane; // called from a job of the lane
-};
+void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt);
 
-void StartFile(const std::shared_ptr<State>& state, Slot slot, std::size_t index, int attempt);
-
-// The slot that carried index takes the next file, or ends; the last slot ends the download.
-// Runs on the slot's lane.
-void EndFile(const std::shared_ptr<State>& state, std::size_t lane, std::size_t index, const Attempt& attempt)
+// Starts transfers while fewer than maxInFlight run and files (retries first) are waiting, and
+// marks the end once nothing runs, waits or is being judged. Any thread, no lock held.
+void Pump(const std::shared_ptr<State>& state)
 {
-    std::optional<std::size_t> nextFile;
+    std::vector<std::pair<std::size_t, int>> starts; // file index, attempt
     {
         std::lock_guard lock(state->mutex);
-        if (attempt.ok) {
+        while (!*state->stopped && state->active < state->plan.maxInFlight) {
+            if (!state->retries.empty()) {
+                starts.push_back(state->retries.front());
+                state->retries.pop_front();
+            } else if (state->next < state->plan.files.size()) {
+                starts.emplace_back(state->next++, 0);
+            } else {
+                break;
+            }
+            ++state->active;
+        }
+        const bool waiting = !*state->stopped && (!state->retries.empty() || state->next < state->plan.files.size());
+        if (state->active == 0 && state->judging == 0 && !waiting)
+            state->finished = true;
+    }
+    for (const auto& [index, attempt] : starts)
+        StartFile(state, index, attempt);
+    DrainSoon(state);
+}
+
+// On the file's lane, after its transfer: counts it done, queues its next attempt (rounds go over
+// every server, main first, 1 + retries times), or counts it failed.
+void Judged(const std::shared_ptr<State>& state, std::size_t index, int attempt, const Attempt& judged)
+{
+    const int attempts = (state->plan.retries + 1) * static_cast<int>(state->plan.servers.size());
+    {
+        std::lock_guard lock(state->mutex);
+        --state->judging;
+        if (judged.ok) {
             state->credits[index] = static_cast<std::int64_t>(state->plan.files[index].size);
             ++state->completed;
+        } else if (!judged.fatal && !*state->stopped && attempt + 1 < attempts) {
+            state->retries.emplace_back(index, attempt + 1);
         } else {
             ++state->failed;
             // A cancelled download is not a failure of its files.
             if (!*state->stopped)
-                state->failures.emplace_back(state->plan.files[index].name, attempt.error);
+                state->failures.emplace_back(state->plan.files[index].name, judged.error);
         }
-        if (!*state->stopped && state->next < state->plan.files.size())
-            nextFile = state->next++;
-        else if (--state->slotsRunning == 0)
-            state->finished = true;
     }
-    if (!attempt.ok && attempt.fatal && !*state->stopped)
-        engine::Log::Error("{}", attempt.error);
-    if (nextFile)
-        StartFile(state, Slot{lane, true}, *nextFile, 0);
-    DrainSoon(state);
+    if (judged.fatal && !*state->stopped)
+        engine::Log::Error("{}", judged.error);
+    Pump(state);
 }
 
-// Tries the file on one server; the answer is judged on the file's lane, which then retries,
-// moves on, or ends the file. Rounds go over every server, main first, 1 + retries times.
-void StartFile(const std::shared_ptr<State>& state, Slot slot, std::size_t index, int attempt)
+// One attempt at one file. Its file work runs on the file's lane in order (open, the bytes, the
+// check and rename); the transfer's end frees its place at once, so the next file's request goes
+// out while this one is checked.
+void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt)
 {
     const BundleInfo& bundle = state->plan.files[index];
     const fs::path final = state->plan.folder / bundle.name;
     const std::string url = state->plan.servers[static_cast<std::size_t>(attempt) % state->plan.servers.size()] + "/" + bundle.name;
     auto& pool = FileWorkPool::Instance();
     auto file = std::make_shared<PartFile>(state->plan.folder / (bundle.name + ".part"), bundle, state->stopped);
-    if (slot.onLane)
-        file->Open();
-    else
-        pool.Post(slot.lane, [file] { file->Open(); });
-    auto writer = std::make_shared<PartFileWriter>(file, slot.lane, bundle.size,
+    pool.Post(index, [file] { file->Open(); });
+    auto writer = std::make_shared<PartFileWriter>(file, index, bundle.size,
                                                    [state, index](std::int64_t bytes) { Credit(state, index, bytes); },
                                                    state->stopped);
     Credit(state, index, file->ResumeFrom());
@@ -228,29 +246,31 @@ void StartFile(const std::shared_ptr<State>& state, Slot slot, std::size_t index
     request.DeliverOnNetworkThread().SetDownloadHandler(writer).SetIdleTimeout(state->plan.timeoutSeconds);
     if (file->ResumeFrom() > 0)
         request.SetRange(file->ResumeFrom());
-    std::lock_guard lock(state->mutex);
+    // The request's answer and Cancel meet here: a request is either aborted by Cancel or never sent.
+    std::unique_lock lock(state->mutex);
     if (*state->stopped) {
-        // Nothing was asked; the file ends once its open job has run.
-        pool.Post(slot.lane, [state, slot, index, file] {
+        --state->active;
+        ++state->judging;
+        lock.unlock();
+        pool.Post(index, [state, index, attempt, file] {
             (void)file->Finish(false, {});
-            EndFile(state, slot.lane, index, Attempt{false, false, "cancelled"});
+            Judged(state, index, attempt, Attempt{false, false, "cancelled"});
         });
         return;
     }
     state->running.insert_or_assign(index, request);
-    request.Send([state, slot, index, attempt, file, writer, url, final](engine::WebResult result) {
+    request.Send([state, index, attempt, file, writer, url, final](engine::WebResult result) {
         {
             std::lock_guard guard(state->mutex);
             state->running.erase(index);
+            --state->active;
+            ++state->judging;
         }
-        FileWorkPool::Instance().Post(slot.lane, [state, slot, index, attempt, file, writer, url, final, result = std::move(result)] {
+        FileWorkPool::Instance().Post(index, [state, index, attempt, file, writer, url, final, result = std::move(result)] {
             const bool transferred = writer->Refusal().empty() && result.error == engine::WebError::None;
-            const Attempt judged = Judge(file->Finish(transferred, final), *writer, result, url);
-            const int attempts = (state->plan.retries + 1) * static_cast<int>(state->plan.servers.size());
-            if (!judged.ok && !judged.fatal && !*state->stopped && attempt + 1 < attempts)
-                return StartFile(state, Slot{slot.lane, true}, index, attempt + 1);
-            EndFile(state, slot.lane, index, judged);
+            Judged(state, index, attempt, Judge(file->Finish(transferred, final), *writer, result, url));
         });
+        Pump(state);
     });
 }
 
@@ -326,17 +346,9 @@ void PackageDownloader::BeginDownload()
     state_->begun = true;
     std::error_code error;
     fs::create_directories(state_->plan.folder, error);
-    const int slots = std::min<int>(state_->plan.maxInFlight, static_cast<int>(state_->plan.files.size()));
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->slotsRunning = slots;
-        state_->next = static_cast<std::size_t>(slots);
-        state_->finished = slots == 0;
-    }
-    if (slots == 0)
-        return Drain(state_);
-    for (int i = 0; i < slots; ++i)
-        StartFile(state_, Slot{static_cast<std::size_t>(i), false}, static_cast<std::size_t>(i), 0);
+    Pump(state_);
+    if (state_->plan.files.empty())
+        Drain(state_); // nothing to wait for: done at once
 }
 
 void PackageDownloader::Cancel()
