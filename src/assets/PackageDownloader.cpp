@@ -111,7 +111,7 @@ public:
         if (head.statusCode == 200) {
             // A whole answer to a Range request starts the file over; it is never appended.
             if (resumeFrom > 0)
-                FileWorkPool::Instance().Post(lane_, [file = file_] { file->Restart(); });
+                FileWorkPool::PostIfRunning(lane_, [file = file_] { file->Restart(); });
             received_ = 0;
             return;
         }
@@ -126,7 +126,7 @@ public:
             refusal_ = "more bytes than its manifest size";
             return false;
         }
-        FileWorkPool::Instance().Post(lane_, [file = file_, bytes = std::vector<std::byte>(chunk.begin(), chunk.end())] {
+        FileWorkPool::PostIfRunning(lane_, [file = file_, bytes = std::vector<std::byte>(chunk.begin(), chunk.end())] {
             file->Append(bytes);
         });
         received_ += static_cast<std::int64_t>(chunk.size());
@@ -235,9 +235,9 @@ void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attem
     const BundleInfo& bundle = state->plan.files[index];
     const fs::path final = state->plan.folder / bundle.name;
     const std::string url = state->plan.servers[static_cast<std::size_t>(attempt) % state->plan.servers.size()] + "/" + bundle.name;
-    auto& pool = FileWorkPool::Instance();
     auto file = std::make_shared<PartFile>(state->plan.folder / (bundle.name + ".part"), bundle, state->stopped);
-    pool.Post(index, [file] { file->Open(); });
+    // The pool is made when the download begins; at exit, once it is gone, file work is dropped.
+    FileWorkPool::PostIfRunning(index, [file] { file->Open(); });
     auto writer = std::make_shared<PartFileWriter>(file, index, bundle.size,
                                                    [state, index](std::int64_t bytes) { Credit(state, index, bytes); },
                                                    state->stopped);
@@ -252,7 +252,7 @@ void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attem
         --state->active;
         ++state->judging;
         lock.unlock();
-        pool.Post(index, [state, index, attempt, file] {
+        FileWorkPool::PostIfRunning(index, [state, index, attempt, file] {
             (void)file->Finish(false, {});
             Judged(state, index, attempt, Attempt{false, false, "cancelled"});
         });
@@ -266,7 +266,7 @@ void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attem
             --state->active;
             ++state->judging;
         }
-        FileWorkPool::Instance().Post(index, [state, index, attempt, file, writer, url, final, result = std::move(result)] {
+        FileWorkPool::PostIfRunning(index, [state, index, attempt, file, writer, url, final, result = std::move(result)] {
             const bool transferred = writer->Refusal().empty() && result.error == engine::WebError::None;
             Judged(state, index, attempt, Judge(file->Finish(transferred, final), *writer, result, url));
         });
@@ -346,6 +346,7 @@ void PackageDownloader::BeginDownload()
     state_->begun = true;
     std::error_code error;
     fs::create_directories(state_->plan.folder, error);
+    (void)FileWorkPool::Instance();
     Pump(state_);
     if (state_->plan.files.empty())
         Drain(state_); // nothing to wait for: done at once
