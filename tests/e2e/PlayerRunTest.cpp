@@ -240,6 +240,15 @@ int CheckCache(const fs::path& cache, const fs::path& server)
     return checked;
 }
 
+// Some but not all of the package's `count` big bundles are in the cache folder.
+bool PartlyDownloaded(const fs::path& folder, int count)
+{
+    int present = 0;
+    for (int i = 0; i < count; ++i)
+        present += fs::exists(folder / ("big" + std::to_string(i) + ".bundle")) ? 1 : 0;
+    return present > 0 && present < count;
+}
+
 // A built-in folder without packages, so that host mode downloads every bundle.
 fs::path BareBuiltin(const fs::path& dir)
 {
@@ -264,6 +273,7 @@ TEST_F(PlayerRun, AKilledUpdateIsCompletedByTheNextRun)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed) + ", a full run " + std::to_string(fullRun.count()) + " us");
     std::mt19937 random(seed);
+    int midDownload = 0; // kills from an empty cache that left some big bundles fetched, some not
     for (int kill = 0; kill < 30; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         // From an empty cache, or with a third of the main package's bundles to fetch again.
@@ -277,10 +287,13 @@ TEST_F(PlayerRun, AKilledUpdateIsCompletedByTheNextRun)
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, fullRun.count())(random)));
         ::kill(pid, SIGKILL);
         WaitFor(pid);
+        if (kill % 2 == 0) // from an empty cache
+            midDownload += PartlyDownloaded(data / "Packages" / "Common", 120) ? 1 : 0;
         const int status = WaitFor(StartPlayer(args));
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_GT(CheckCache(data / "Packages", server), 120);
     }
+    EXPECT_GE(midDownload, 3) << "too few kills landed while bundles were arriving";
 }
 
 // Under a file-size limit smaller than a new bundle the update fails as a full disk, not by a
