@@ -19,9 +19,14 @@ bool IsSafeFileName(std::string_view name)
 
 void RequireSafeFileName(std::string_view name, std::string_view what, std::string_view where)
 {
-    if (!IsSafeFileName(name))
-        throw AssetError(std::string(where) + ": refused " + std::string(what) + " \"" + std::string(name) +
-                         "\": only a plain file name is allowed");
+    if (IsSafeFileName(name))
+        return;
+    // A refused name may be anything a server sent: quote only its start.
+    constexpr std::size_t Quoted = 80;
+    const std::string shown = name.size() <= Quoted
+        ? "\"" + std::string(name) + "\""
+        : "\"" + std::string(name.substr(0, Quoted)) + "...\" (" + std::to_string(name.size()) + " bytes)";
+    throw AssetError(std::string(where) + ": refused " + std::string(what) + " " + shown + ": only a plain file name is allowed");
 }
 
 bool IsSha256Hex(std::string_view text)

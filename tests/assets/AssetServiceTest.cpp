@@ -496,6 +496,12 @@ TEST(VersionFileTest, VersionAndManifestDigestLines)
     EXPECT_EQ(both.manifestSha256, digest);
     EXPECT_EQ(VersionFile::Parse(both.ToText(), "v").manifestSha256, digest);
     EXPECT_EQ(VersionFile::Parse("7\n", "v").manifestSha256, "");
+    try {
+        (void)VersionFile::Parse(std::string(3000, 'v') + "/", "v");
+        ADD_FAILURE() << "a path was taken for a version";
+    } catch (const AssetError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u) << "a refused version is quoted whole";
+    }
     const std::string bad[] = {"", "../7", "7\nnot-a-digest", "7\n" + digest + "\nthird", std::string(5000, '7')};
     for (const std::string& text : bad) {
         SCOPED_TRACE(text.substr(0, 40));
