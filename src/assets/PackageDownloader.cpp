@@ -11,7 +11,6 @@
 
 #include "assets/FileWorkPool.h"
 #include "assets/PartFile.h"
-#include "assets/StorageSpace.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/TaskCompletionSource.h"
@@ -33,11 +32,11 @@ struct PackageDownloader::State {
 
     // Shared by the network thread, the file threads and the main thread.
     std::mutex mutex;
-    std::vector<std::int64_t> credits; // bytes counted per file, never lowered
-    std::size_t next = 0;                          // the first file not yet tried
+    std::vector<std::int64_t> credits;               // bytes counted per file, never lowered
+    std::size_t next = 0;                            // the first file not yet tried
     std::deque<std::pair<std::size_t, int>> retries; // file index, attempt: tried before new files
-    int active = 0;  // transfers running (at most maxInFlight)
-    int judging = 0; // files whose transfer ended and whose check has not
+    int active = 0;                                  // transfers running (at most maxInFlight)
+    int judging = 0;                                 // transfers ended whose file is not yet checked
     int completed = 0;
     int failed = 0;
     bool finished = false;

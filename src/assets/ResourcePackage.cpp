@@ -196,7 +196,8 @@ Task<std::string> ResourcePackage::RequestPackageVersionAsync(double timeoutSeco
     std::string failures;
     for (const auto& server : Servers()) {
         const auto url = server + "/" + VersionFileName(name_);
-        auto result = co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).SetMaxBodySize(VersionFile::MaxBytes).Send();
+        auto result =
+            co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).SetMaxBodySize(VersionFile::MaxBytes).Send();
         if (result.Succeeded()) {
             VersionFile stated = VersionFile::Parse(result.body, url);
             if (stated.manifestSha256.empty())
@@ -230,12 +231,14 @@ Task<void> ResourcePackage::UpdatePackageManifestAsync(std::string version, doub
     std::string failures;
     for (const auto& server : Servers()) {
         const auto url = server + "/" + fileName;
-        auto result = co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).SetMaxBodySize(Manifest::MaxBytes).Send();
+        auto result =
+            co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).SetMaxBodySize(Manifest::MaxBytes).Send();
         if (!result.Succeeded()) {
             failures += (failures.empty() ? "" : "; ") + url + ": " + result.Describe();
             continue;
         }
-        if (!expected.empty() && Sha256::Of(result.body) != expected) {
+        const std::string digest = Sha256::Of(result.body);
+        if (!expected.empty() && digest != expected) {
             failures += (failures.empty() ? "" : "; ") + url + ": its SHA-256 is not the one " + VersionFileName(name_) + " states";
             continue;
         }
@@ -244,7 +247,7 @@ Task<void> ResourcePackage::UpdatePackageManifestAsync(std::string version, doub
             throw AssetError(url + ": the manifest is for version " + manifest.Version());
         WriteCacheFile(fileName, result.body);
         Activate(std::move(manifest));
-        remember(Sha256::Of(result.body));
+        remember(digest);
         co_return;
     }
     throw AssetError("package " + name_ + ": manifest " + fileName + " could not be fetched: " + failures);
