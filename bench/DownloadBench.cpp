@@ -1,7 +1,9 @@
 // The package downloader against the curl command line, both fetching the same files from one
 // nginx on loopback with 10 transfers in flight: 1,000 files of 10 KB and 50 files of 4 MB. The
 // files are generated once; each repetition starts from an empty output folder. Reports the
-// ratio of wall times (downloader / curl) per set; exits non-zero when one is above 1.2.
+// ratio of wall times (downloader / curl) per set, with frames run back to back (within 1.2) and,
+// for the small files, with the real-time frame loop paced at 60 frames a second as in a normal
+// run (within 1.5); exits non-zero when a ratio is above its limit.
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -95,24 +97,36 @@ struct Fixture {
     std::vector<FileSet> sets;
     std::unique_ptr<qel::assets::testing::NginxServer> nginx;
     qel::engine::Runtime runtime{{.clock = qel::engine::ClockMode::FixedStep}};
+    qel::engine::Runtime paced{{.clock = qel::engine::ClockMode::RealTime, .targetFrameRate = 60}};
 };
 
 Fixture* fixture = nullptr;
 
-double DownloaderSeconds(const FileSet& set)
+double Download(const FileSet& set, qel::engine::Runtime& runtime)
 {
     qel::assets::DownloadPlan plan{fixture->FreshOutput(set), {fixture->nginx->Url("/" + set.name)}, set.files,
                                    InFlight, 3, 60};
     qel::assets::PackageDownloader downloader(std::move(plan));
     const auto start = Clock::now();
     downloader.BeginDownload();
-    // Frames back to back: the figure is the downloader's, not the frame rate's.
     while (!downloader.IsDone())
-        fixture->runtime.Frame();
+        runtime.Frame();
     const std::chrono::duration<double> took = Clock::now() - start;
     if (!downloader.Succeeded())
         throw std::runtime_error("download_bench: the downloader failed on the " + set.name + " set");
     return took.count();
+}
+
+// Frames back to back: the figure is the downloader's, not the frame rate's.
+double DownloaderSeconds(const FileSet& set)
+{
+    return Download(set, fixture->runtime);
+}
+
+// Frames at 60 a second: the file work must not wait for them.
+double DownloaderAt60FpsSeconds(const FileSet& set)
+{
+    return Download(set, fixture->paced);
 }
 
 double CurlSeconds(const FileSet& set)
@@ -157,11 +171,14 @@ int main(int argc, char** argv)
         fixture = &shared;
         Register("downloader_small", DownloaderSeconds, 0);
         Register("curl_small", CurlSeconds, 0);
+        Register("downloader_small_60fps", DownloaderAt60FpsSeconds, 0);
         Register("downloader_large", DownloaderSeconds, 1);
         Register("curl_large", CurlSeconds, 1);
         return qel::bench::RunWithRatios(argc, argv,
                                          {{"downloader_small", "curl_small", 1.2, "downloader / curl, 1,000 x 10 KB"},
-                                          {"downloader_large", "curl_large", 1.2, "downloader / curl, 50 x 4 MB"}});
+                                          {"downloader_small_60fps", "curl_small", 1.5,
+                                          "downloader at 60 fps / curl, 1,000 x 10 KB"},
+                                         {"downloader_large", "curl_large", 1.2, "downloader / curl, 50 x 4 MB"}});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,5 +1,6 @@
 // qel-pack: builds the content packages of a content-source folder into a content server's (or
-// the built-in folder's) layout and prints what changed since the build already there.
+// the built-in folder's) layout and prints what changed since the build already there. Exit
+// status 0 on success, 1 when a package does not build, 2 for a usage error.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -24,7 +25,11 @@ int main(int argc, char** argv)
     app.add_option("--package", packages, "package to build (repeatable; default: all)");
     app.add_option("--scramble-offset", scramble.offset, "filler bytes before offset-scrambled bundles")->capture_default_str();
     app.add_option("--scramble-key", key, "byte stream-scrambled bundles are XORed with")->check(CLI::Range(0, 255))->capture_default_str();
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     scramble.key = static_cast<std::uint8_t>(key);
     try {
         const auto reports = qel::ContentPacker::Pack(source, output, version, scramble, packages);

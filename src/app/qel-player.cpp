@@ -1,4 +1,5 @@
 // qel-player: runs a training session. See docs/cli.md for the options and the exit status.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,7 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
 
 int main(int argc, char** argv)
 {
+    std::signal(SIGXFSZ, SIG_IGN); // past a file-size limit a write fails with EFBIG instead of killing the player
     qel::PlayerOptions options;
     CLI::App app{"qel-player: runs a medical-training session handed over by a host"};
     qel::AddPlayerOptions(app, options);

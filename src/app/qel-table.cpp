@@ -48,9 +48,16 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-// Written beside the target and renamed over it, so that a failed write leaves no half file.
+// Written beside the target (its folder made when missing) and renamed over it, so that a failed
+// write leaves no half file.
 void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
+    if (const fs::path folder = path.parent_path(); !folder.empty()) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error)
+            throw std::runtime_error("cannot create the folder " + folder.string() + ": " + error.message());
+    }
     fs::path temporary = path;
     temporary += ".tmp";
     {

@@ -1,5 +1,6 @@
 #include "assets/FileWorkPool.h"
 
+#include <atomic>
 #include <latch>
 
 #include "engine/Log.h"
@@ -11,7 +12,7 @@ namespace {
 // Enough to hash and write several large files at once without crowding the machine.
 constexpr std::size_t ThreadCount = 4;
 // The pool while it exists; plain data, so readable during exit after the pool is gone.
-FileWorkPool* running = nullptr;
+std::atomic<FileWorkPool*> running = nullptr;
 } // namespace
 
 FileWorkPool& FileWorkPool::Instance()
@@ -56,13 +57,23 @@ void FileWorkPool::Post(std::size_t lane, std::function<void()> job)
     worker.wake.notify_one();
 }
 
+bool FileWorkPool::PostIfRunning(std::size_t lane, std::function<void()> job)
+{
+    FileWorkPool* pool = running;
+    if (!pool)
+        return false;
+    pool->Post(lane, std::move(job));
+    return true;
+}
+
 void FileWorkPool::Barrier()
 {
-    if (!running)
+    FileWorkPool* pool = running;
+    if (!pool)
         return;
-    std::latch reached(static_cast<std::ptrdiff_t>(running->workers_.size()));
-    for (std::size_t i = 0; i < running->workers_.size(); ++i)
-        running->Post(i, [&reached] { reached.count_down(); });
+    std::latch reached(static_cast<std::ptrdiff_t>(pool->workers_.size()));
+    for (std::size_t i = 0; i < pool->workers_.size(); ++i)
+        pool->Post(i, [&reached] { reached.count_down(); });
     reached.wait();
 }
 

@@ -28,6 +28,9 @@ public:
 
     // A job that throws is logged as an error.
     void Post(std::size_t lane, std::function<void()> job);
+    // For threads that may outlive the pool (the network worker at exit): posts when the pool
+    // exists, else drops the job and returns false.
+    static bool PostIfRunning(std::size_t lane, std::function<void()> job);
 
     // Waits until every job queued so far has run; never from a job. Without a pool (none made
     // yet, or stopped at exit) there is nothing to wait for.

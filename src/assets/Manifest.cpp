@@ -24,9 +24,40 @@ std::string WithoutExtension(std::string_view location)
     return std::string(location.substr(0, dot));
 }
 
-bool IsHexDigest(std::string_view text)
+// The cache folder's own files end so; a bundle of such a name would overwrite one of them.
+constexpr std::string_view CacheFileEndings[] = {".version", ".manifest", ".part", ".tmp"};
+
+bool IsCacheFileName(std::string_view name)
 {
-    return text.size() == 64 && std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::ranges::any_of(CacheFileEndings, [name](std::string_view ending) { return name.ends_with(ending); });
+}
+
+// Deeper nesting than this is refused before parsing: a manifest needs four levels.
+constexpr int MaxDepth = 32;
+
+// Throws when arrays and objects nest deeper than MaxDepth (strings skipped, so brackets in
+// them do not count).
+void RequireShallow(std::string_view text, const std::string& where)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxDepth)
+                throw AssetError(where + ": not a valid manifest: nested deeper than " + std::to_string(MaxDepth) +
+                                 " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
 }
 
 } // namespace
@@ -41,7 +72,10 @@ Manifest::Manifest(std::string package, std::string version, std::vector<BundleI
     for (std::size_t i = 0; i < bundles_.size(); ++i) {
         const auto& bundle = bundles_[i];
         RequireSafeFileName(bundle.name, "bundle name", where);
-        if (!IsHexDigest(bundle.sha256))
+        if (IsCacheFileName(bundle.name))
+            throw AssetError(where + ": refused bundle name \"" + bundle.name +
+                             "\": names ending in .version, .manifest, .part or .tmp are the cache's own files");
+        if (!IsSha256Hex(bundle.sha256))
             throw AssetError(where + ": bundle " + bundle.name + " has no valid lower-case SHA-256");
         if (!byBundle_.emplace(bundle.name, i).second)
             throw AssetError(where + ": bundle " + bundle.name + " is listed twice");
@@ -63,6 +97,10 @@ Manifest::Manifest(std::string package, std::string version, std::vector<BundleI
 Manifest Manifest::Parse(std::string_view text, std::string_view origin)
 {
     const std::string where(origin);
+    if (text.size() > MaxBytes)
+        throw AssetError(where + ": not a valid manifest: " + std::to_string(text.size()) + " bytes (at most " +
+                         std::to_string(MaxBytes) + ")");
+    RequireShallow(text, where);
     try {
         const auto json = nlohmann::json::parse(text);
         if (json.at("format").get<int>() != FormatVersion)
@@ -142,15 +180,6 @@ std::string ManifestFileName(std::string_view package, std::string_view version)
 std::string VersionFileName(std::string_view package)
 {
     return std::string(package) + ".version";
-}
-
-std::string ParseVersionText(std::string_view text, std::string_view origin)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    const auto last = text.find_last_not_of(" \t\r\n");
-    const std::string version = first == std::string_view::npos ? "" : std::string(text.substr(first, last - first + 1));
-    RequireSafeFileName(version, "version", origin);
-    return version;
 }
 
 namespace {

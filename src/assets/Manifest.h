@@ -1,6 +1,6 @@
 // The manifest of one package version: its bundles (file name, size, SHA-256, scramble method)
 // and its assets (location, bundle, tags, sub-asset names). Validated when built: every bundle
-// name is a plain file name, every asset names a listed bundle, no location twice. Immutable;
+// name is a plain file name that none of the cache's own files can have, every asset names a listed bundle, no location twice. Immutable;
 // shared by the package and its downloaders. The text format is in docs/content-delivery.md.
 #pragma once
 
@@ -37,9 +37,13 @@ struct AssetInfo {
 
 class Manifest {
 public:
+    // Larger manifest texts are refused unread (about 300,000 bundles and assets fit).
+    static constexpr std::size_t MaxBytes = 64u << 20;
+
     // origin names the source in error messages; throws AssetError on anything invalid.
     Manifest(std::string package, std::string version, std::vector<BundleInfo> bundles, std::vector<AssetInfo> assets,
              std::string_view origin);
+    // Also refuses a text larger than MaxBytes or nested deeper than a manifest ever is.
     static Manifest Parse(std::string_view text, std::string_view origin);
     std::string ToText() const;
 
@@ -72,7 +76,5 @@ private:
 std::string ManifestFileName(std::string_view package, std::string_view version);
 // The version file's name: "<package>.version".
 std::string VersionFileName(std::string_view package);
-// The version in a version file's text (surrounding blanks dropped); throws when it is unsafe.
-std::string ParseVersionText(std::string_view text, std::string_view origin);
 
 } // namespace qel::assets

@@ -1,7 +1,9 @@
 #include "assets/PackageDownloader.h"
 
 #include <atomic>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <stdexcept>
 
@@ -9,6 +11,7 @@
 
 #include "assets/FileWorkPool.h"
 #include "assets/PartFile.h"
+#include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/TaskCompletionSource.h"
 #include "engine/web/WebRequest.h"
@@ -18,24 +21,35 @@ namespace qel::assets {
 namespace fs = std::filesystem;
 using engine::Task;
 
+// A file is carried from request to verified rename by the network thread and its lane of the
+// FileWorkPool; the main thread only takes the counts, the failures and the end, once a frame.
 struct PackageDownloader::State {
     explicit State(DownloadPlan p) : plan(std::move(p)), credits(plan.files.size(), 0) {}
 
-    DownloadPlan plan;
-    ErrorCallback onError;
-    ProgressCallback onProgress;
-    std::vector<std::int64_t> credits; // bytes counted per file, never lowered
-    std::size_t next = 0;
-    int slotsRunning = 0;
+    const DownloadPlan plan;
+    // Once set, no file is started and the jobs touch their files no more.
+    std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
+
+    // Shared by the network thread, the file threads and the main thread.
+    std::mutex mutex;
+    std::vector<std::int64_t> credits;               // bytes counted per file, never lowered
+    std::size_t next = 0;                            // the first file not yet tried
+    std::deque<std::pair<std::size_t, int>> retries; // file index, attempt: tried before new files
+    int active = 0;                                  // transfers running (at most maxInFlight)
+    int judging = 0;                                 // transfers ended whose file is not yet checked
     int completed = 0;
     int failed = 0;
+    bool finished = false;
+    std::vector<std::pair<std::string, std::string>> failures; // not yet told: file name, error
+    std::map<std::size_t, engine::WebRequest> running;
+    std::atomic<bool> drainPosted{false};
+
+    // Main thread only.
+    ErrorCallback onError;
+    ProgressCallback onProgress;
     bool begun = false;
     bool cancelled = false;
-    // The file jobs' view of cancelled.
-    std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
     bool done = false;
-    bool progressPending = false;
-    std::map<std::size_t, engine::WebRequest> running;
     std::vector<engine::TaskCompletionSource<bool>> waiters;
 
     std::int64_t TotalBytes() const
@@ -45,52 +59,47 @@ struct PackageDownloader::State {
             total += static_cast<std::int64_t>(file.size);
         return total;
     }
-    void Credit(std::size_t index, std::int64_t bytes)
-    {
-        credits[index] = std::max(credits[index], bytes);
-    }
-    void Report()
-    {
-        if (onProgress)
-            onProgress(static_cast<int>(plan.files.size()), completed, TotalBytes(),
-                       std::accumulate(credits.begin(), credits.end(), std::int64_t{0}));
-    }
 };
 
 namespace {
 
 using State = PackageDownloader::State;
 
-// Progress from arriving data is coalesced into one report per batch of posted work.
-void ReportSoon(const std::shared_ptr<State>& state)
+void Drain(const std::shared_ptr<State>& state);
+
+// Asks the main thread for one pass over what happened; many requests before it runs make one.
+void DrainSoon(const std::shared_ptr<State>& state)
 {
-    if (state->progressPending)
-        return;
-    state->progressPending = true;
-    engine::MainThread::Post([state] {
-        state->progressPending = false;
-        if (!state->done)
-            state->Report();
-    });
+    if (!state->drainPosted.exchange(true))
+        engine::MainThread::Post([state] { Drain(state); });
 }
 
-// Takes one transfer's answer on the main thread and queues its bytes for the part file, whose
+void Credit(const std::shared_ptr<State>& state, std::size_t index, std::int64_t bytes)
+{
+    {
+        std::lock_guard lock(state->mutex);
+        state->credits[index] = std::max(state->credits[index], bytes);
+    }
+    DrainSoon(state);
+}
+
+// Takes one transfer's answer on the network thread and queues its bytes for the part file, whose
 // writes and hashing run on the file's lane of the FileWorkPool.
 class PartFileWriter final : public engine::DownloadHandler {
 public:
-    // isCancelled: once true the writer queues nothing more (a newer downloader may own the file).
     PartFileWriter(std::shared_ptr<PartFile> file, std::size_t lane, std::uint64_t size,
-                   std::function<void(std::int64_t)> onBytes, std::function<bool()> isCancelled)
+                   std::function<void(std::int64_t)> onBytes, std::shared_ptr<const std::atomic<bool>> stopped)
         : file_(std::move(file)), lane_(lane), size_(static_cast<std::int64_t>(size)), received_(file_->ResumeFrom()),
-          onBytes_(std::move(onBytes)), isCancelled_(std::move(isCancelled))
+          onBytes_(std::move(onBytes)), stopped_(std::move(stopped))
     {
     }
 
+    // Read once the transfer has completed.
     const std::string& Refusal() const { return refusal_; }
 
     void ReceiveHead(const engine::WebResponseHead& head) override
     {
-        if (isCancelled_()) {
+        if (*stopped_) {
             refusal_ = "cancelled";
             return;
         }
@@ -100,7 +109,8 @@ public:
             return;
         if (head.statusCode == 200) {
             // A whole answer to a Range request starts the file over; it is never appended.
-            FileWorkPool::Instance().Post(lane_, [file = file_] { file->Restart(); });
+            if (resumeFrom > 0)
+                FileWorkPool::PostIfRunning(lane_, [file = file_] { file->Restart(); });
             received_ = 0;
             return;
         }
@@ -109,13 +119,13 @@ public:
 
     bool ReceiveData(std::span<const std::byte> chunk) override
     {
-        if (!refusal_.empty() || file_->Failed() || isCancelled_())
+        if (!refusal_.empty() || file_->Failed() || *stopped_)
             return false;
         if (received_ + static_cast<std::int64_t>(chunk.size()) > size_) {
             refusal_ = "more bytes than its manifest size";
             return false;
         }
-        FileWorkPool::Instance().Post(lane_, [file = file_, bytes = std::vector<std::byte>(chunk.begin(), chunk.end())] {
+        FileWorkPool::PostIfRunning(lane_, [file = file_, bytes = std::vector<std::byte>(chunk.begin(), chunk.end())] {
             file->Append(bytes);
         });
         received_ += static_cast<std::int64_t>(chunk.size());
@@ -138,7 +148,7 @@ private:
     std::int64_t size_;
     std::int64_t received_;
     std::function<void(std::int64_t)> onBytes_;
-    std::function<bool()> isCancelled_;
+    std::shared_ptr<const std::atomic<bool>> stopped_;
     std::string refusal_;
 };
 
@@ -148,91 +158,152 @@ struct Attempt {
     std::string error;
 };
 
-// Every attempt ends with its file's last job done, so the next attempt finds the part at rest.
-Task<Attempt> TransferOnce(std::shared_ptr<State> state, std::size_t index, std::string server)
+Attempt Judge(const PartFile::Outcome& outcome, const PartFileWriter& writer, const engine::WebResult& result,
+              const std::string& url)
 {
-    const BundleInfo bundle = state->plan.files[index];
-    const fs::path final = state->plan.folder / bundle.name;
-    auto& pool = FileWorkPool::Instance();
-    auto file = std::make_shared<PartFile>(state->plan.folder / (bundle.name + ".part"), bundle, state->stopped);
-    pool.Post(index, [file] { file->Open(); });
-    auto writer = std::make_shared<PartFileWriter>(file, index, bundle.size,
-                                                   [state, index](std::int64_t bytes) {
-                                                       state->Credit(index, bytes);
-                                                       ReportSoon(state);
-                                                   },
-                                                   [state] { return state->cancelled; });
-    state->Credit(index, file->ResumeFrom());
-    const std::string url = server + "/" + bundle.name;
-    auto request = engine::WebRequest::Get(url);
-    request.SetDownloadHandler(writer).SetIdleTimeout(state->plan.timeoutSeconds);
-    if (file->ResumeFrom() > 0)
-        request.SetRange(file->ResumeFrom());
-    state->running.insert_or_assign(index, request);
-    const engine::WebResult result = co_await request.Send();
-    state->running.erase(index);
-    const bool transferred = writer->Refusal().empty() && result.error == engine::WebError::None;
-    // Named, not a temporary of the co_await expression: this compiler mishandles those.
-    std::function<PartFile::Outcome()> finish = [file, final, transferred] { return file->Finish(transferred, final); };
-    auto finished = pool.Run(index, std::move(finish));
-    const PartFile::Outcome outcome = co_await finished;
     if (!outcome.writeError.empty())
-        co_return Attempt{false, true, outcome.writeError};
-    if (!writer->Refusal().empty())
-        co_return Attempt{false, false, url + ": " + writer->Refusal()};
+        return {false, true, outcome.writeError};
+    if (!writer.Refusal().empty())
+        return {false, false, url + ": " + writer.Refusal()};
     if (result.error != engine::WebError::None)
-        co_return Attempt{false, false, result.Describe()};
+        return {false, false, result.Describe()};
     if (!outcome.problem.empty())
-        co_return Attempt{false, false, url + ": " + outcome.problem};
-    co_return Attempt{true, false, {}};
+        return {false, false, url + ": " + outcome.problem};
+    return {true, false, {}};
 }
 
-Task<void> DownloadFile(std::shared_ptr<State> state, std::size_t index)
+void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt);
+
+// Starts transfers while fewer than maxInFlight run and files (retries first) are waiting, and
+// marks the end once nothing runs, waits or is being judged. Any thread, no lock held.
+void Pump(const std::shared_ptr<State>& state)
 {
-    std::string error = "cancelled";
-    bool giveUp = false;
-    for (int round = 0; round <= state->plan.retries && !state->cancelled && !giveUp; ++round) {
-        for (const auto& server : state->plan.servers) {
-            if (state->cancelled || giveUp)
+    std::vector<std::pair<std::size_t, int>> starts; // file index, attempt
+    {
+        std::lock_guard lock(state->mutex);
+        while (!*state->stopped && state->active < state->plan.maxInFlight) {
+            if (!state->retries.empty()) {
+                starts.push_back(state->retries.front());
+                state->retries.pop_front();
+            } else if (state->next < state->plan.files.size()) {
+                starts.emplace_back(state->next++, 0);
+            } else {
                 break;
-            Attempt attempt;
-            try {
-                attempt = co_await TransferOnce(state, index, server);
-            } catch (const std::exception& e) {
-                attempt = Attempt{false, false, e.what()};
             }
-            if (attempt.ok) {
-                state->Credit(index, static_cast<std::int64_t>(state->plan.files[index].size));
-                ++state->completed;
-                ReportSoon(state);
-                co_return;
-            }
-            error = std::move(attempt.error);
-            giveUp = attempt.fatal;
+            ++state->active;
+        }
+        const bool waiting = !*state->stopped && (!state->retries.empty() || state->next < state->plan.files.size());
+        if (state->active == 0 && state->judging == 0 && !waiting)
+            state->finished = true;
+    }
+    for (const auto& [index, attempt] : starts)
+        StartFile(state, index, attempt);
+    DrainSoon(state);
+}
+
+// On the file's lane, after its transfer: counts it done, queues its next attempt (rounds go over
+// every server, main first, 1 + retries times), or counts it failed.
+void Judged(const std::shared_ptr<State>& state, std::size_t index, int attempt, const Attempt& judged)
+{
+    const int attempts = (state->plan.retries + 1) * static_cast<int>(state->plan.servers.size());
+    {
+        std::lock_guard lock(state->mutex);
+        --state->judging;
+        if (judged.ok) {
+            state->credits[index] = static_cast<std::int64_t>(state->plan.files[index].size);
+            ++state->completed;
+        } else if (!judged.fatal && !*state->stopped && attempt + 1 < attempts) {
+            state->retries.emplace_back(index, attempt + 1);
+        } else {
+            ++state->failed;
+            // A cancelled download is not a failure of its files.
+            if (!*state->stopped)
+                state->failures.emplace_back(state->plan.files[index].name, judged.error);
         }
     }
-    ++state->failed;
-    // A cancelled download is not a failure of its files.
-    if (state->onError && !state->cancelled)
-        state->onError(state->plan.files[index].name, error);
+    if (judged.fatal && !*state->stopped)
+        engine::Log::Error("{}", judged.error);
+    Pump(state);
 }
 
-void Finish(const std::shared_ptr<State>& state)
+// One attempt at one file. Its file work runs on the file's lane in order (open, the bytes, the
+// check and rename); the transfer's end frees its place at once, so the next file's request goes
+// out while this one is checked.
+void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt)
 {
+    const BundleInfo& bundle = state->plan.files[index];
+    const fs::path final = state->plan.folder / bundle.name;
+    const std::string url = state->plan.servers[static_cast<std::size_t>(attempt) % state->plan.servers.size()] + "/" + bundle.name;
+    auto file = std::make_shared<PartFile>(state->plan.folder / (bundle.name + ".part"), bundle, state->stopped);
+    // The pool is made when the download begins; at exit, once it is gone, file work is dropped.
+    FileWorkPool::PostIfRunning(index, [file] { file->Open(); });
+    auto writer = std::make_shared<PartFileWriter>(file, index, bundle.size,
+                                                   [state, index](std::int64_t bytes) { Credit(state, index, bytes); },
+                                                   state->stopped);
+    Credit(state, index, file->ResumeFrom());
+    auto request = engine::WebRequest::Get(url);
+    request.DeliverOnNetworkThread().SetDownloadHandler(writer).SetIdleTimeout(state->plan.timeoutSeconds);
+    if (file->ResumeFrom() > 0)
+        request.SetRange(file->ResumeFrom());
+    // The request's answer and Cancel meet here: a request is either aborted by Cancel or never sent.
+    std::unique_lock lock(state->mutex);
+    if (*state->stopped) {
+        --state->active;
+        ++state->judging;
+        lock.unlock();
+        FileWorkPool::PostIfRunning(index, [state, index, attempt, file] {
+            (void)file->Finish(false, {});
+            Judged(state, index, attempt, Attempt{false, false, "cancelled"});
+        });
+        return;
+    }
+    state->running.insert_or_assign(index, request);
+    request.Send([state, index, attempt, file, writer, url, final](engine::WebResult result) {
+        {
+            std::lock_guard guard(state->mutex);
+            state->running.erase(index);
+            --state->active;
+            ++state->judging;
+        }
+        FileWorkPool::PostIfRunning(index, [state, index, attempt, file, writer, url, final, result = std::move(result)] {
+            const bool transferred = writer->Refusal().empty() && result.error == engine::WebError::None;
+            Judged(state, index, attempt, Judge(file->Finish(transferred, final), *writer, result, url));
+        });
+        Pump(state);
+    });
+}
+
+// Main thread: tells the failures, the progress and the end.
+void Drain(const std::shared_ptr<State>& state)
+{
+    state->drainPosted = false;
+    if (state->done)
+        return;
+    std::vector<std::pair<std::string, std::string>> failures;
+    int completed = 0;
+    int failed = 0;
+    bool finished = false;
+    std::int64_t bytes = 0;
+    {
+        std::lock_guard lock(state->mutex);
+        failures.swap(state->failures);
+        completed = state->completed;
+        failed = state->failed;
+        finished = state->finished;
+        bytes = std::accumulate(state->credits.begin(), state->credits.end(), std::int64_t{0});
+    }
+    for (const auto& [file, error] : failures)
+        if (state->onError && !state->cancelled)
+            state->onError(file, error);
+    if (state->onProgress)
+        state->onProgress(static_cast<int>(state->plan.files.size()), completed, state->TotalBytes(), bytes);
+    if (!finished)
+        return;
     state->done = true;
-    state->Report();
-    const bool succeeded = state->failed == 0 && !state->cancelled;
     auto waiters = std::move(state->waiters);
+    const bool succeeded = failed == 0 && !state->cancelled;
     for (auto& waiter : waiters)
         waiter.SetResult(succeeded);
-}
-
-Task<void> RunSlot(std::shared_ptr<State> state)
-{
-    while (!state->cancelled && state->next < state->plan.files.size())
-        co_await DownloadFile(state, state->next++);
-    if (--state->slotsRunning == 0)
-        Finish(state);
 }
 
 } // namespace
@@ -247,8 +318,12 @@ PackageDownloader::PackageDownloader(DownloadPlan plan) : state_(std::make_share
 
 PackageDownloader::~PackageDownloader()
 {
-    if (state_->begun && !state_->done)
+    if (state_->begun && !state_->done) {
+        // Nobody is left to tell.
+        state_->onError = nullptr;
+        state_->onProgress = nullptr;
         Cancel();
+    }
 }
 
 int PackageDownloader::TotalDownloadCount() const { return static_cast<int>(state_->plan.files.size()); }
@@ -256,7 +331,12 @@ std::int64_t PackageDownloader::TotalDownloadBytes() const { return state_->Tota
 void PackageDownloader::SetErrorCallback(ErrorCallback callback) { state_->onError = std::move(callback); }
 void PackageDownloader::SetProgressCallback(ProgressCallback callback) { state_->onProgress = std::move(callback); }
 bool PackageDownloader::IsDone() const { return state_->done; }
-bool PackageDownloader::Succeeded() const { return state_->done && state_->failed == 0 && !state_->cancelled; }
+
+bool PackageDownloader::Succeeded() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->done && state_->failed == 0 && !state_->cancelled;
+}
 
 void PackageDownloader::BeginDownload()
 {
@@ -265,20 +345,21 @@ void PackageDownloader::BeginDownload()
     state_->begun = true;
     std::error_code error;
     fs::create_directories(state_->plan.folder, error);
-    const int slots = std::min<int>(state_->plan.maxInFlight, static_cast<int>(state_->plan.files.size()));
-    if (slots == 0)
-        return Finish(state_);
-    state_->slotsRunning = slots;
-    for (int i = 0; i < slots; ++i)
-        RunSlot(state_);
+    (void)FileWorkPool::Instance();
+    Pump(state_);
+    if (state_->plan.files.empty())
+        Drain(state_); // nothing to wait for: done at once
 }
 
 void PackageDownloader::Cancel()
 {
     state_->cancelled = true;
     *state_->stopped = true;
-    for (auto& [index, request] : state_->running)
-        request.Abort();
+    {
+        std::lock_guard lock(state_->mutex);
+        for (auto& [index, request] : state_->running)
+            request.Abort();
+    }
     // No file job of this download is still running once Cancel returns.
     FileWorkPool::Barrier();
 }

@@ -2,8 +2,9 @@
 // at a time, each tried on the main server and then the fallback, up to 1 + retries rounds. A
 // partial file resumes with a Range request; every file is checked against its manifest size and
 // SHA-256 before it is renamed into place, so the cache only ever holds verified bundles.
-// Created by ResourcePackage::CreateDownloader; callbacks and completion come on the main thread,
-// while each file's writes and checks run on the FileWorkPool.
+// Created by ResourcePackage::CreateDownloader. The network thread and the FileWorkPool carry each
+// file from request to verified rename without waiting for frames; the callbacks and the
+// completion come on the main thread, everything that happened since the last frame at once.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "assets/BundleFormat.h"
 #include "assets/SafeName.h"
 #include "assets/Sha256.h"
+#include "assets/VersionFile.h"
 
 namespace qel::assets {
 namespace {
@@ -80,8 +81,10 @@ Manifest WritePackage(const PackagePlan& plan, std::string_view version, const s
         bundles.push_back({bundle.name, container.size(), Sha256::Of(container), bundle.scramble});
     }
     Manifest manifest(plan.package, std::string(version), std::move(bundles), std::move(assets), "package writer");
-    engine::WriteFileAtomically(folder / ManifestFileName(plan.package, version), manifest.ToText());
-    engine::WriteFileAtomically(folder / VersionFileName(plan.package), std::string(version) + "\n");
+    const std::string text = manifest.ToText();
+    engine::WriteFileAtomically(folder / ManifestFileName(plan.package, version), text);
+    // Last, so that a server never names a version whose manifest is not there yet.
+    engine::WriteFileAtomically(folder / VersionFileName(plan.package), VersionFile{std::string(version), Sha256::Of(text)}.ToText());
     return manifest;
 }
 

@@ -1,5 +1,6 @@
 // Builds a package's files from a plan: the bundle containers, "<package>_<version>.manifest"
-// and "<package>.version", under "<output>/<package>/". Used by the packaging tool and by tests.
+// and "<package>.version" (with the manifest's SHA-256), under "<output>/<package>/". Used by
+// the packaging tool and by tests.
 // Bundles marked scrambled go through the given scrambler (which must match the player's
 // de-scrambling service); without one they are refused. The same plan and version always give
 // the same bytes.

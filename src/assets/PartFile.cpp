@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "assets/StorageSpace.h"
+
 namespace qel::assets {
 
 namespace fs = std::filesystem;
@@ -64,7 +66,7 @@ void PartFile::Append(const std::vector<std::byte>& chunk)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return Fail("cannot write " + part_.string() + ": " + std::strerror(n < 0 ? errno : ENOSPC));
+            return Fail(WriteFailureText(part_, n < 0 ? errno : ENOSPC));
         done += static_cast<std::size_t>(n);
     }
     hasher_.Update(std::span<const std::byte>(chunk));
@@ -116,7 +118,7 @@ void PartFile::OpenFile(bool append)
 {
     fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
     if (fd_ < 0)
-        Fail("cannot write " + part_.string() + ": " + std::strerror(errno));
+        Fail(WriteFailureText(part_, errno));
 }
 
 void PartFile::CloseFile()

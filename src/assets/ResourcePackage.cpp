@@ -10,6 +10,8 @@
 #include "assets/PackagePlan.h"
 #include "assets/SafeName.h"
 #include "assets/Sha256.h"
+#include "assets/StorageSpace.h"
+#include "assets/VersionFile.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Template.h"
@@ -28,12 +30,28 @@ namespace {
 constexpr std::string_view SimulatedVersion = "simulate";
 constexpr std::string_view NoDigest = "0000000000000000000000000000000000000000000000000000000000000000";
 
-std::optional<std::string> ReadFile(const fs::path& file)
+// The file's bytes, none when it cannot be opened; throws when it holds more than maxBytes.
+std::optional<std::string> ReadFile(const fs::path& file, std::size_t maxBytes = SIZE_MAX)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        if (text.size() + static_cast<std::size_t>(in.gcount()) > maxBytes)
+            throw AssetError(file.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    return text;
+}
+
+std::optional<VersionFile> ReadVersionFile(const fs::path& file)
+{
+    const auto text = ReadFile(file, VersionFile::MaxBytes);
+    if (!text)
+        return std::nullopt;
+    return VersionFile::Parse(*text, file.string());
 }
 
 Manifest SimulatedManifest(const PackagePlan& plan, const std::string& origin)
@@ -101,12 +119,11 @@ Task<void> ResourcePackage::InitializeAsync(InitializeParameters parameters)
     }
     const fs::path shipped = folders_.shippedRoot / name_;
     if (std::holds_alternative<OfflineParameters>(parameters)) {
-        const auto versionText = ReadFile(shipped / VersionFileName(name_));
-        if (!versionText)
+        const auto stated = ReadVersionFile(shipped / VersionFileName(name_));
+        if (!stated)
             throw AssetError("package " + name_ + ": no " + VersionFileName(name_) + " in " + shipped.string());
-        const auto version = ParseVersionText(*versionText, (shipped / VersionFileName(name_)).string());
-        const auto manifestFile = shipped / ManifestFileName(name_, version);
-        const auto text = ReadFile(manifestFile);
+        const auto manifestFile = shipped / ManifestFileName(name_, stated->version);
+        const auto text = ReadFile(manifestFile, Manifest::MaxBytes);
         if (!text)
             throw AssetError("package " + name_ + ": cannot read " + manifestFile.string());
         Activate(Manifest::Parse(*text, manifestFile.string()));
@@ -122,18 +139,46 @@ Task<void> ResourcePackage::InitializeAsync(InitializeParameters parameters)
     mode_ = PlayMode::Host;
     // Start from the last manifest this cache was brought to, else the shipped one.
     for (const auto& folder : {CacheFolder(), shipped}) {
-        const auto versionText = ReadFile(folder / VersionFileName(name_));
-        if (!versionText)
-            continue;
         try {
-            const auto version = ParseVersionText(*versionText, folder.string());
-            if (const auto text = ReadFile(folder / ManifestFileName(name_, version))) {
-                Activate(Manifest::Parse(*text, (folder / ManifestFileName(name_, version)).string()));
+            const auto stated = ReadVersionFile(folder / VersionFileName(name_));
+            if (!stated)
+                continue;
+            if (auto stored = ReadStoredManifest(folder, stated->version, stated->manifestSha256)) {
+                Activate(std::move(stored->first));
                 break;
             }
         } catch (const AssetError& e) {
             engine::Log::Warning("package {}: ignoring a stored manifest: {}", name_, e.what());
         }
+    }
+}
+
+std::optional<std::pair<Manifest, std::string>> ResourcePackage::ReadStoredManifest(const fs::path& folder,
+                                                                                    const std::string& version,
+                                                                                    const std::string& sha256)
+{
+    const fs::path file = folder / ManifestFileName(name_, version);
+    try {
+        const auto text = ReadFile(file, Manifest::MaxBytes);
+        if (!text)
+            return std::nullopt;
+        const std::string digest = Sha256::Of(*text);
+        if (!sha256.empty() && digest != sha256) {
+            engine::Log::Info("package {}: {} is another build of version {} than the stated one", name_, file.string(), version);
+            return std::nullopt;
+        }
+        Manifest manifest = Manifest::Parse(*text, file.string());
+        if (manifest.Version() != version)
+            throw AssetError(file.string() + ": the manifest is for version " + manifest.Version());
+        return std::pair{std::move(manifest), digest};
+    } catch (const AssetError& e) {
+        // A damaged manifest in the cache is fetched again; the shipped folder is only skipped.
+        std::error_code ignored;
+        if (folder == CacheFolder() && fs::remove(file, ignored))
+            engine::Log::Warning("package {}: deleted the damaged cached manifest: {}", name_, e.what());
+        else
+            engine::Log::Warning("package {}: ignoring a stored manifest: {}", name_, e.what());
+        return std::nullopt;
     }
 }
 
@@ -151,9 +196,16 @@ Task<std::string> ResourcePackage::RequestPackageVersionAsync(double timeoutSeco
     std::string failures;
     for (const auto& server : Servers()) {
         const auto url = server + "/" + VersionFileName(name_);
-        auto result = co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).Send();
-        if (result.Succeeded())
-            co_return ParseVersionText(result.body, url);
+        auto result =
+            co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).SetMaxBodySize(VersionFile::MaxBytes).Send();
+        if (result.Succeeded()) {
+            VersionFile stated = VersionFile::Parse(result.body, url);
+            if (stated.manifestSha256.empty())
+                engine::Log::Warning("package {}: {} states no manifest SHA-256; a stored manifest of version {} is used "
+                                     "unchecked", name_, url, stated.version);
+            serverVersion_ = stated;
+            co_return stated.version;
+        }
         failures += (failures.empty() ? "" : "; ") + url + ": " + result.Describe();
     }
     throw AssetError("package " + name_ + ": version request failed: " + failures);
@@ -164,33 +216,54 @@ Task<void> ResourcePackage::UpdatePackageManifestAsync(std::string version, doub
     RequireMode(PlayMode::Host, "manifest update");
     RequireSafeFileName(version, "version", "package " + name_);
     const auto fileName = ManifestFileName(name_, version);
-    const auto remember = [this, &version] {
-        engine::WriteFileAtomically(CacheFolder() / VersionFileName(name_), version + "\n");
+    // The server's digest of this version's manifest, when its version file stated one.
+    const std::string expected = serverVersion_ && serverVersion_->version == version ? serverVersion_->manifestSha256 : "";
+    const auto remember = [this, &version](const std::string& sha256) {
+        WriteCacheFile(VersionFileName(name_), VersionFile{version, sha256}.ToText());
     };
     for (const auto& folder : {CacheFolder(), folders_.shippedRoot / name_}) {
-        if (const auto text = ReadFile(folder / fileName)) {
-            Activate(Manifest::Parse(*text, (folder / fileName).string()));
-            remember();
+        if (auto stored = ReadStoredManifest(folder, version, expected)) {
+            Activate(std::move(stored->first));
+            remember(stored->second);
             co_return;
         }
     }
     std::string failures;
     for (const auto& server : Servers()) {
         const auto url = server + "/" + fileName;
-        auto result = co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).Send();
+        auto result =
+            co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).SetMaxBodySize(Manifest::MaxBytes).Send();
         if (!result.Succeeded()) {
             failures += (failures.empty() ? "" : "; ") + url + ": " + result.Describe();
+            continue;
+        }
+        const std::string digest = Sha256::Of(result.body);
+        if (!expected.empty() && digest != expected) {
+            failures += (failures.empty() ? "" : "; ") + url + ": its SHA-256 is not the one " + VersionFileName(name_) + " states";
             continue;
         }
         Manifest manifest = Manifest::Parse(result.body, url);
         if (manifest.Version() != version)
             throw AssetError(url + ": the manifest is for version " + manifest.Version());
-        engine::WriteFileAtomically(CacheFolder() / fileName, result.body);
+        WriteCacheFile(fileName, result.body);
         Activate(std::move(manifest));
-        remember();
+        remember(digest);
         co_return;
     }
     throw AssetError("package " + name_ + ": manifest " + fileName + " could not be fetched: " + failures);
+}
+
+void ResourcePackage::WriteCacheFile(const std::string& fileName, std::string_view bytes)
+{
+    try {
+        engine::WriteFileAtomically(CacheFolder() / fileName, bytes);
+    } catch (const std::system_error& e) {
+        if (IsOutOfSpace(e.code().value())) {
+            engine::Log::Error("package {}: {}: {}", name_, OutOfSpaceText, e.what());
+            throw AssetError(std::string(OutOfSpaceText) + ": " + e.what());
+        }
+        throw AssetError(std::string("package ") + name_ + ": " + e.what());
+    }
 }
 
 bool ResourcePackage::HasValidFile(const fs::path& file, const BundleInfo& bundle)
@@ -246,23 +319,22 @@ Task<void> ResourcePackage::ClearUnusedCacheFilesAsync()
     co_return;
 }
 
-const AssetInfo& ResourcePackage::Require(std::string_view location) const
+const AssetInfo* ResourcePackage::Find(std::string_view location) const
 {
-    static const AssetInfo none;
     if (shutDown_)
         throw AssetError("package " + name_ + ": load of " + std::string(location) + " after shut-down");
     if (!manifest_)
         throw AssetError("package " + name_ + ": load of " + std::string(location) + " before a manifest is loaded");
-    const auto* asset = manifest_->Find(location);
-    return asset ? *asset : none;
+    return manifest_->Find(location);
 }
 
 fs::path ResourcePackage::BundleFile(const BundleInfo& bundle)
 {
     if (mode_ == PlayMode::Offline)
         return folders_.shippedRoot / name_ / bundle.name;
+    // A cached file of another build of the bundle (same name, same version string) is not used.
     const auto cached = CacheFolder() / bundle.name;
-    if (fs::exists(cached))
+    if (HasValidFile(cached, bundle))
         return cached;
     const auto shipped = folders_.shippedRoot / name_ / bundle.name;
     if (host_.shippedQuery->IsShipped(name_, bundle.name) && HasValidFile(shipped, bundle))
@@ -328,10 +400,10 @@ LoadHandle<Result> ResourcePackage::Schedule(std::string location, BuildResult b
         try {
             if (!package)
                 throw AssetError("load of " + location + ": the package is gone");
-            const AssetInfo& asset = package->Require(location);
-            if (asset.location.empty())
+            const AssetInfo* asset = package->Find(location);
+            if (!asset)
                 return handle.Complete(std::nullopt);
-            handle.Complete(build(*package, asset));
+            handle.Complete(build(*package, *asset));
         } catch (const std::exception& e) {
             handle.Fail(e.what());
         }
@@ -384,10 +456,10 @@ RawFileHandle ResourcePackage::LoadRawFileAsync(std::string location)
 
 std::optional<std::string> ResourcePackage::ReadRawFile(std::string_view location)
 {
-    const AssetInfo& asset = Require(location);
-    if (asset.location.empty())
+    const AssetInfo* asset = Find(location);
+    if (!asset)
         return std::nullopt;
-    return ReadEntry(asset, asset.location);
+    return ReadEntry(*asset, asset->location);
 }
 
 std::vector<std::string> ResourcePackage::GetAssetPathsByTag(std::string_view tag) const
@@ -408,8 +480,8 @@ void ResourcePackage::Shutdown()
 
 std::shared_ptr<engine::Asset> ResourcePackage::Load(std::string_view location, std::string_view)
 {
-    const AssetInfo& asset = Require(location);
-    return asset.location.empty() ? nullptr : LoadNow(asset);
+    const AssetInfo* asset = Find(location);
+    return asset ? LoadNow(*asset) : nullptr;
 }
 
 } // namespace qel::assets

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "assets/Manifest.h"
 #include "assets/PackageDownloader.h"
 #include "assets/ShippedFileQuery.h"
+#include "assets/VersionFile.h"
 #include "engine/AssetResolver.h"
 #include "engine/Task.h"
 #include "engine/TypeRegistry.h"
@@ -58,10 +60,13 @@ public:
     // Faults with AssetError when the mode's content cannot be opened. Host mode starts with
     // the last manifest in the cache (or the shipped one) when there is one.
     engine::Task<void> InitializeAsync(InitializeParameters parameters);
-    // Host: asks the main server, then the fallback, for "<package>.version".
+    // Host: asks the main server, then the fallback, for "<package>.version", and remembers the
+    // manifest SHA-256 it states for the manifest update.
     engine::Task<std::string> RequestPackageVersionAsync(double timeoutSeconds = 60);
     // Host: loads the manifest of version from the cache, the shipped folder or the servers,
-    // keeps it in the cache and makes it the active one.
+    // keeps it in the cache and makes it the active one. A stored manifest stands in only when
+    // its SHA-256 is the one the last version request stated for that version (any, when the
+    // server stated none); a damaged cached one is deleted and fetched again.
     engine::Task<void> UpdatePackageManifestAsync(std::string version, double timeoutSeconds = 60);
     // Host: a downloader for the active manifest's bundles that neither the cache nor the shipped
     // folder holds with the right size and SHA-256.
@@ -87,7 +92,14 @@ private:
     template <class Result, class Build>
     LoadHandle<Result> Schedule(std::string location, Build build);
 
-    const AssetInfo& Require(std::string_view location) const;
+    // None when the manifest lists nothing at location; throws before a manifest or after shut-down.
+    const AssetInfo* Find(std::string_view location) const;
+    // The manifest of version in folder and its digest, when it reads, is for that version and
+    // (when sha256 is given) has that digest; a damaged one in the cache is deleted.
+    std::optional<std::pair<Manifest, std::string>> ReadStoredManifest(const std::filesystem::path& folder, const std::string& version,
+                                               const std::string& sha256);
+    // Writes a file of the cache folder atomically; a full disk is named as such.
+    void WriteCacheFile(const std::string& fileName, std::string_view bytes);
     void RequireMode(PlayMode mode, std::string_view operation) const;
     void Activate(Manifest manifest);
     std::optional<std::string> ReadEntry(const AssetInfo& asset, const std::string& entry);
@@ -105,6 +117,7 @@ private:
     std::filesystem::path contentSource_;
     HostParameters host_;
     std::shared_ptr<const Manifest> manifest_;
+    std::optional<VersionFile> serverVersion_; // what the last version request read
     std::map<std::string, std::shared_ptr<engine::Asset>, std::less<>> loaded_;
     // Files already checked against the manifest: path -> (size, modification time) when checked.
     std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>, std::less<>> verified_;

@@ -19,9 +19,19 @@ bool IsSafeFileName(std::string_view name)
 
 void RequireSafeFileName(std::string_view name, std::string_view what, std::string_view where)
 {
-    if (!IsSafeFileName(name))
-        throw AssetError(std::string(where) + ": refused " + std::string(what) + " \"" + std::string(name) +
-                         "\": only a plain file name is allowed");
+    if (IsSafeFileName(name))
+        return;
+    // A refused name may be anything a server sent: quote only its start.
+    constexpr std::size_t Quoted = 80;
+    const std::string shown = name.size() <= Quoted
+        ? "\"" + std::string(name) + "\""
+        : "\"" + std::string(name.substr(0, Quoted)) + "...\" (" + std::to_string(name.size()) + " bytes)";
+    throw AssetError(std::string(where) + ": refused " + std::string(what) + " " + shown + ": only a plain file name is allowed");
+}
+
+bool IsSha256Hex(std::string_view text)
+{
+    return text.size() == 64 && std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool IsSafeLocation(std::string_view location)

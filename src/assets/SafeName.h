@@ -12,6 +12,9 @@ bool IsSafeFileName(std::string_view name);
 // Throws AssetError naming what (e.g. "bundle name") and where when name is not safe.
 void RequireSafeFileName(std::string_view name, std::string_view what, std::string_view where);
 
+// 64 lower-case hex digits: a SHA-256 as manifests and version files write it.
+bool IsSha256Hex(std::string_view text);
+
 // A location inside a content source: relative, "/"-separated, no "." or ".." segments.
 bool IsSafeLocation(std::string_view location);
 

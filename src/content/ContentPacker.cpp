@@ -10,6 +10,7 @@
 #include "assets/AssetError.h"
 #include "assets/Manifest.h"
 #include "assets/PackageWriter.h"
+#include "assets/VersionFile.h"
 #include "content/ContentScrambler.h"
 
 namespace qel {
@@ -49,7 +50,8 @@ std::optional<assets::Manifest> PreviousBuild(const fs::path& folder, const std:
     const auto versionText = ReadFile(folder / assets::VersionFileName(package));
     if (!versionText)
         return std::nullopt;
-    const auto version = assets::ParseVersionText(*versionText, (folder / assets::VersionFileName(package)).string());
+    const auto version =
+        assets::VersionFile::Parse(*versionText, (folder / assets::VersionFileName(package)).string()).version;
     const fs::path manifestFile = folder / assets::ManifestFileName(package, version);
     const auto text = ReadFile(manifestFile);
     if (!text)

@@ -1,8 +1,7 @@
 #include "engine/AtomicFile.h"
 
 #include <cerrno>
-#include <cstring>
-#include <stdexcept>
+#include <system_error>
 #include <string>
 
 #include <fcntl.h>
@@ -17,7 +16,7 @@ namespace {
         ::close(fd);
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    throw std::runtime_error("cannot write " + file.string() + " (" + step + "): " + std::strerror(error));
+    throw std::system_error(error, std::generic_category(), "cannot write " + file.string() + " (" + step + ")");
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 
 namespace qel::engine {
 
-// Throws std::runtime_error naming the file and the system's reason (e.g. "No space left on device").
+// Throws std::system_error (its code the system's errno) naming the file and the system's reason
+// (e.g. "No space left on device").
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace qel::engine

@@ -5,8 +5,10 @@
 #include "AssetTestSupport.h"
 #include "assets/AssetError.h"
 #include "assets/BundleReader.h"
+#include "assets/FileWorkPool.h"
 #include "assets/PackageWriter.h"
 #include "assets/Sha256.h"
+#include "assets/VersionFile.h"
 #include "engine/Runtime.h"
 
 namespace qel::assets {
@@ -307,6 +309,140 @@ TEST_F(AssetServiceTest, ADownloaderNeverHasMoreThanTenTransfersAtOnce)
     EXPECT_GE(server.maxInFlight, 5); // the transfers did overlap
 }
 
+// Two builds of the same version string: a stored one stands in only when its SHA-256 is the one
+// the server's version file states; without a stated digest the stored one is used, as before.
+TEST_F(AssetServiceTest, AStoredManifestOfTheServersVersionStandsInOnlyWhenItsHashMatches)
+{
+    struct Case {
+        const char* name;
+        bool storedIsServers; // the stored build is the server's own
+        bool statesHash;      // the server's version file has the digest line
+        const char* where;    // "shipped" or "cache"
+        bool fetched;         // the manifest is asked of the server
+    };
+    const Case cases[] = {
+        {"other build shipped", false, true, "shipped", true},
+        {"other build cached", false, true, "cache", true},
+        {"same build shipped", true, true, "shipped", false},
+        {"same build cached", true, true, "cache", false},
+        {"no digest stated: stored one used", false, false, "shipped", false},
+    };
+    const Manifest servers = Publish("1");
+    const std::string serverVersionFile = ReadText(Published() / "Common" / "Common.version");
+    WriteText(Source() / "Assets/ResN/UI/Title.txt", "another build's title");
+    const fs::path other = temp.path / "other";
+    const Manifest otherBuild = WritePackage(ReadPackagePlan(Source(), "Common"), "1", other);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Cache());
+        fs::remove_all(Shipped());
+        const fs::path storedFrom = c.storedIsServers ? Published() : other;
+        const fs::path storedTo = std::string(c.where) == "cache" ? Cache() : Shipped();
+        fs::create_directories(storedTo / "Common");
+        fs::copy(storedFrom / "Common", storedTo / "Common", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        WriteText(Published() / "Common" / "Common.version", c.statesHash ? serverVersionFile : "1\n");
+        ContentServer server(Published());
+        AssetService service({Cache(), Shipped()});
+        auto& package = OpenHost(service, server);
+        const bool asked = std::ranges::count(server.requested, std::string("Common_1.manifest")) > 0;
+        EXPECT_EQ(asked, c.fetched);
+        const Manifest& expected = c.fetched || c.storedIsServers ? servers : otherBuild;
+        EXPECT_EQ(package.ActiveManifest()->ToText(), expected.ToText());
+    }
+}
+
+TEST_F(AssetServiceTest, AServedManifestThatIsNotTheStatedBuildIsRefused)
+{
+    Publish("2");
+    WriteText(Published() / "Common" / "Common.version", "2\n" + std::string(64, 'c') + "\n");
+    ContentServer server(Published());
+    AssetService service({Cache(), Shipped()});
+    auto& package = service.CreatePackage("Common");
+    auto init = package.InitializeAsync(HostParameters{server.Url("main") + "/Common", "", {}, {}});
+    PumpResult(runtime, init);
+    auto version = package.RequestPackageVersionAsync(10);
+    auto update = package.UpdatePackageManifestAsync(PumpResult(runtime, version), 10);
+    PumpUntil(runtime, [&] { return update.IsCompleted(); });
+    EXPECT_THROW(update.Result(), AssetError);
+    EXPECT_FALSE(fs::exists(Cache() / "Common" / "Common_2.manifest"));
+}
+
+// A cached manifest that does not read (cut short, or not for its version) is deleted and
+// fetched again, at start and at the update.
+TEST_F(AssetServiceTest, ADamagedCachedManifestIsDeletedAndFetchedAgain)
+{
+    const Manifest manifest = Publish("3");
+    const std::string text = ReadText(Published() / "Common" / "Common_3.manifest");
+    for (const std::string& damaged : {text.substr(0, text.size() / 2), std::string("{}"), std::string(100'000, '[')}) {
+        fs::remove_all(Cache());
+        WriteText(Cache() / "Common" / "Common.version", "3\n");
+        WriteText(Cache() / "Common" / "Common_3.manifest", damaged);
+        ContentServer server(Published());
+        AssetService service({Cache(), Shipped()});
+        auto& package = OpenHost(service, server);
+        EXPECT_EQ(package.ActiveManifest()->ToText(), manifest.ToText());
+        EXPECT_EQ(ReadText(Cache() / "Common" / "Common_3.manifest"), text);
+        EXPECT_EQ(std::ranges::count(server.requested, std::string("Common_3.manifest")), 1);
+    }
+}
+
+TEST_F(AssetServiceTest, AnOversizedVersionFileIsRefusedUnread)
+{
+    Publish("4");
+    WriteText(Published() / "Common" / "Common.version", "4" + std::string(1'000'000, ' ') + "\n");
+    ContentServer server(Published());
+    AssetService service({Cache(), Shipped()});
+    auto& package = service.CreatePackage("Common");
+    auto init = package.InitializeAsync(HostParameters{server.Url("main") + "/Common", "", {}, {}});
+    PumpResult(runtime, init);
+    auto version = package.RequestPackageVersionAsync(10);
+    PumpUntil(runtime, [&] { return version.IsCompleted(); });
+    try {
+        (void)std::move(version).Result();
+        ADD_FAILURE() << "a 1 MB version file was accepted";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 4096 bytes"), std::string::npos) << e.what();
+        EXPECT_LT(std::string(e.what()).size(), 500u);
+    }
+}
+
+// Files go from request to verified rename while no frame runs; the next frame hears of all of them.
+TEST_F(AssetServiceTest, FilesArriveWithoutWaitingForFramesAndOneFrameReportsThemAll)
+{
+    std::string paths;
+    for (int i = 0; i < 30; ++i) {
+        WriteText(Source() / ("Assets/Many/f" + std::to_string(i) + ".txt"), Pattern(1000, static_cast<char>('a' + i % 20)));
+        paths += std::string(i ? "," : "") + R"({"name": "f)" + std::to_string(i) + R"(.bundle", "paths": ["Assets/Many/f)" +
+                 std::to_string(i) + R"(.txt"]})";
+    }
+    WriteText(Source() / "packages.json", R"({"packages": [{"name": "Common", "bundles": [)" + paths + "]}]}");
+    const Manifest manifest = Publish("11");
+    ContentServer server(Published());
+    AssetService service({Cache(), Shipped()});
+    auto& package = OpenHost(service, server);
+    auto downloader = package.CreateDownloader(3, 0, 30);
+    std::vector<std::array<std::int64_t, 4>> progress;
+    downloader->SetProgressCallback([&](int tc, int cc, std::int64_t tb, std::int64_t cb) { progress.push_back({tc, cc, tb, cb}); });
+    downloader->BeginDownload();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto allThere = [&] {
+        return std::ranges::all_of(manifest.Bundles(), [&](const BundleInfo& b) { return fs::exists(Cache() / "Common" / b.name); });
+    };
+    while (!allThere() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(allThere());
+    EXPECT_TRUE(progress.empty());
+    EXPECT_FALSE(downloader->IsDone());
+    FileWorkPool::Barrier(); // the job that renamed the last file has also ended its slot
+    runtime.Frame();
+    EXPECT_TRUE(downloader->Succeeded());
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0][1], 30);
+    EXPECT_EQ(progress[0][3], progress[0][2]);
+    for (const auto& bundle : manifest.Bundles())
+        EXPECT_EQ(Sha256::OfFile(Cache() / "Common" / bundle.name), bundle.sha256);
+}
+
 TEST(BundleFormatTest, EntriesReadBackBySeekAndDamageIsRefused)
 {
     const std::string container = BuildBundle({{"a", "first"}, {"b/c", std::string(5000, 'z')}});
@@ -328,6 +464,49 @@ TEST(ManifestTest, UnsafeNamesAreRefused)
     EXPECT_THROW(Manifest("P", "../1", {}, {}, "test"), AssetError);
     EXPECT_THROW(Manifest("P", "1", {{"b", 1, digest}}, {{"../../etc", "b", {}, {}}}, "test"), AssetError);
     EXPECT_THROW(Manifest("P", "1", {{"b", 1, digest}}, {{"x", "other", {}, {}}}, "test"), AssetError);
+}
+
+// A bundle may not bear the name of one of the cache's own files, which it would overwrite.
+TEST(ManifestTest, BundleNamesOfTheCachesOwnFilesAreRefused)
+{
+    const std::string digest(64, 'a');
+    for (const char* name : {"Common.version", "Common_1.manifest", "ui.bundle.part", "Common.version.tmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(Manifest("Common", "1", {{name, 1, digest}}, {}, "test"), AssetError);
+    }
+    EXPECT_NO_THROW(Manifest("Common", "1", {{"version.bundle", 1, digest}}, {}, "test"));
+}
+
+TEST(ManifestTest, DeepNestingIsAManifestThatDoesNotRead)
+{
+    const std::string deep = R"({"format": 1, "package": "P", "version": "1", "bundles": [], "assets": [], "x": )" +
+                             std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    EXPECT_THROW(Manifest::Parse(deep, "deep"), AssetError);
+    // Brackets inside strings are text, not nesting.
+    const std::string text = R"({"format": 1, "package": "P", "version": "1", "bundles": [], "assets": [], "x": ")" +
+                             std::string(1000, '[') + R"("})";
+    EXPECT_NO_THROW(Manifest::Parse(text, "flat"));
+}
+
+TEST(VersionFileTest, VersionAndManifestDigestLines)
+{
+    const std::string digest(64, 'b');
+    const VersionFile both = VersionFile::Parse(" 7 \r\n" + digest + "\n", "v");
+    EXPECT_EQ(both.version, "7");
+    EXPECT_EQ(both.manifestSha256, digest);
+    EXPECT_EQ(VersionFile::Parse(both.ToText(), "v").manifestSha256, digest);
+    EXPECT_EQ(VersionFile::Parse("7\n", "v").manifestSha256, "");
+    try {
+        (void)VersionFile::Parse(std::string(3000, 'v') + "/", "v");
+        ADD_FAILURE() << "a path was taken for a version";
+    } catch (const AssetError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u) << "a refused version is quoted whole";
+    }
+    const std::string bad[] = {"", "../7", "7\nnot-a-digest", "7\n" + digest + "\nthird", std::string(5000, '7')};
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_THROW(VersionFile::Parse(text, "v"), AssetError);
+    }
 }
 
 } // namespace

@@ -143,6 +143,19 @@ TEST_F(QelTableToolTest, BuildOfADuplicateKeyFailsAndWritesNothing)
     EXPECT_FALSE(fs::exists(File("out")));
 }
 
+TEST_F(QelTableToolTest, BuildIntoAMissingFolderMakesItOrNamesWhyNot)
+{
+    WriteText(File("texts.json"), R"([{"Key": "k", "Chinese": "中", "Einglish": "E"}])");
+    const ToolRun made = Tool({"build", File("texts.json").string(), "--type", "language", "-o", File("new/deeper/lang").string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(ReadTable<LanguageTable>("new/deeper/lang").Get("k").Einglish, "E");
+
+    WriteText(File("plain"), "a file where a folder should be");
+    const ToolRun refused = Tool({"build", File("texts.json").string(), "--type", "language", "-o", File("plain/lang").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("cannot create the folder " + File("plain").string() + ": "), std::string::npos) << refused.err;
+}
+
 TEST_F(QelTableToolTest, UsageErrorsFail)
 {
     WriteText(File("t.txt"), "Key\n");

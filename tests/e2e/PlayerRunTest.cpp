@@ -10,9 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include <openssl/evp.h>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -105,6 +114,222 @@ TEST_F(PlayerRun, SamplePlaysInEveryPlayMode)
         EXPECT_EQ(log.find("Updated package Version : ") != std::string::npos, mode == "Host") << log;
     }
     EXPECT_TRUE(fs::exists(dir / "data-Host" / "Packages" / "MT0001"));
+}
+
+// Two content servers packed from different content under the same version string "1", which
+// the built-in folder also holds: each run plays the content of the server it was pointed at.
+TEST_F(PlayerRun, TheSameVersionFromAnotherBuildIsFetchedAndPlayed)
+{
+    const fs::path samples = fs::path(QEL_BINARY_DIR) / "samples";
+    const fs::path otherSource = dir / "source";
+    fs::copy(samples / "source", otherSource, fs::copy_options::recursive);
+    const fs::path mainLua = otherSource / "Assets/ART/LuaSrcipt/Main.lua";
+    std::string lua = ReadFile(mainLua);
+    lua.replace(lua.find("sample: Start"), 13, "another build: Start");
+    std::ofstream(mainLua) << lua;
+    const fs::path otherServer = dir / "server";
+    ASSERT_EQ(std::system((fs::path(QEL_PLAYER).parent_path() / "qel-pack").string().append(" --source ")
+                              .append(otherSource.string()).append(" --output ").append(otherServer.string())
+                              .append(" --version 1 >/dev/null").c_str()),
+              0);
+    const fs::path data = dir / "data";
+    const std::vector<std::pair<fs::path, std::string>> runs{
+        {samples / "server", "sample: Start"}, {otherServer, "another build: Start"}, {samples / "server", "sample: Start"}};
+    for (const auto& [root, expected] : runs) {
+        SCOPED_TRACE(root.string());
+        qel::assets::testing::NginxServer server(root);
+        fs::remove(data / "output_log.txt");
+        auto result = RunPlayer("--fixed-step --play-mode Host --package-path " + server.Url() + " --data-dir " + data.string(),
+                                dir / "err.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+        const std::string log = ReadFile(data / "output_log.txt");
+        EXPECT_NE(log.find(expected), std::string::npos) << log;
+        if (root == otherServer) { // the built-in folder holds the sample's own build
+            EXPECT_EQ(ReadFile(data / "Packages" / "Common" / "Common_1.manifest"), ReadFile(root / "Common" / "Common_1.manifest"));
+        }
+    }
+}
+
+// Starts the player with its output thrown away; a file-size limit (bytes) applies to it when given.
+pid_t StartPlayer(const std::vector<std::string>& args, std::optional<rlim_t> fileSizeLimit = std::nullopt)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (fileSizeLimit) {
+            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv{const_cast<char*>(QEL_PLAYER)};
+        for (const auto& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(QEL_PLAYER, argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int WaitFor(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+std::string Sha256Hex(const std::string& bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i)
+        hex += fmt::format("{:02x}", digest[i]);
+    return hex;
+}
+
+// The sample's content with `count` extra bundles of `size` bytes in its main package, packed
+// into dir/<name> under version.
+fs::path PackBiggerSample(const fs::path& dir, const std::string& name, int count, std::size_t size, const std::string& version)
+{
+    const fs::path source = dir / (name + "-source");
+    fs::remove_all(source);
+    fs::copy(fs::path(QEL_BINARY_DIR) / "samples" / "source", source, fs::copy_options::recursive);
+    auto packages = nlohmann::json::parse(ReadFile(source / "packages.json"));
+    std::mt19937 random(static_cast<unsigned>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string location = "Assets/ResN/Big/" + std::to_string(i) + ".bin";
+        std::string bytes(size, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random());
+        fs::create_directories((source / location).parent_path());
+        std::ofstream(source / location, std::ios::binary) << bytes;
+        packages["packages"][0]["bundles"].push_back({{"name", "big" + std::to_string(i) + ".bundle"}, {"paths", {location}}});
+    }
+    std::ofstream(source / "packages.json") << packages.dump();
+    const fs::path server = dir / name;
+    const std::string command = (fs::path(QEL_PLAYER).parent_path() / "qel-pack").string() + " --source " + source.string() +
+                                " --output " + server.string() + " --version " + version + " >/dev/null";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("qel-pack failed on " + source.string());
+    return server;
+}
+
+// Every bundle of the cache passes the SHA-256 of the server's current manifest, and no partial
+// or temporary file is left; returns how many bundles were checked.
+int CheckCache(const fs::path& cache, const fs::path& server)
+{
+    int checked = 0;
+    for (const auto& folder : fs::directory_iterator(server)) {
+        const std::string package = folder.path().filename().string();
+        const std::string versionFile = ReadFile(folder.path() / (package + ".version"));
+        const std::string version = versionFile.substr(0, versionFile.find('\n'));
+        const auto manifest = nlohmann::json::parse(ReadFile(folder.path() / (package + "_" + version + ".manifest")));
+        for (const auto& bundle : manifest["bundles"]) {
+            const fs::path file = cache / package / bundle["name"].get<std::string>();
+            EXPECT_TRUE(fs::exists(file)) << file;
+            EXPECT_EQ(Sha256Hex(ReadFile(file)), bundle["sha256"].get<std::string>()) << file;
+            ++checked;
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(cache)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".part") || name.ends_with(".tmp")) << entry.path();
+    }
+    return checked;
+}
+
+// Some but not all of the package's `count` big bundles are in the cache folder.
+bool PartlyDownloaded(const fs::path& folder, int count)
+{
+    int present = 0;
+    for (int i = 0; i < count; ++i)
+        present += fs::exists(folder / ("big" + std::to_string(i) + ".bundle")) ? 1 : 0;
+    return present > 0 && present < count;
+}
+
+// A built-in folder without packages, so that host mode downloads every bundle.
+fs::path BareBuiltin(const fs::path& dir)
+{
+    const fs::path bare = dir / "builtin";
+    fs::copy(fs::path(QEL_PLAYER).parent_path() / "builtin", bare, fs::copy_options::recursive);
+    fs::remove_all(bare / "Packages");
+    return bare;
+}
+
+// Killed at random moments of an update, the player completes it at the next run, and the cache
+// holds only verified bundles.
+TEST_F(PlayerRun, AKilledUpdateIsCompletedByTheNextRun)
+{
+    const fs::path server = PackBiggerSample(dir, "server", 120, 100'000, "2");
+    qel::assets::testing::NginxServer nginx(server);
+    const fs::path data = dir / "data";
+    const std::vector<std::string> args{"--fixed-step", "--play-mode", "Host", "--package-path", nginx.Url(),
+                                        "--builtin-dir", BareBuiltin(dir).string(), "--data-dir", data.string()};
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(WaitFor(StartPlayer(args)), 0);
+    const auto fullRun = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", a full run " + std::to_string(fullRun.count()) + " us");
+    std::mt19937 random(seed);
+    int midDownload = 0; // kills from an empty cache that left some big bundles fetched, some not
+    for (int kill = 0; kill < 30; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        // From an empty cache, or with a third of the main package's bundles to fetch again.
+        if (kill % 2 == 0) {
+            fs::remove_all(data / "Packages");
+        } else {
+            for (int i = kill % 3; i < 120; i += 3)
+                fs::remove(data / "Packages" / "Common" / ("big" + std::to_string(i) + ".bundle"));
+        }
+        const pid_t pid = StartPlayer(args);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, fullRun.count())(random)));
+        ::kill(pid, SIGKILL);
+        WaitFor(pid);
+        if (kill % 2 == 0) // from an empty cache
+            midDownload += PartlyDownloaded(data / "Packages" / "Common", 120) ? 1 : 0;
+        const int status = WaitFor(StartPlayer(args));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_GT(CheckCache(data / "Packages", server), 120);
+    }
+    EXPECT_GE(midDownload, 3) << "too few kills landed while bundles were arriving";
+}
+
+// Under a file-size limit smaller than a new bundle the update fails as a full disk, not by a
+// signal; the cached files of the previous version stay whole, and a later run completes.
+TEST_F(PlayerRun, AFullDiskDuringAnUpdateIsNamedAndLosesNothing)
+{
+    const fs::path samples = fs::path(QEL_BINARY_DIR) / "samples" / "server";
+    const fs::path bigger = PackBiggerSample(dir, "server", 1, 3'000'000, "2");
+    const fs::path data = dir / "data";
+    const fs::path builtin = BareBuiltin(dir);
+    auto args = [&](const std::string& url, std::vector<std::string> more) {
+        more.insert(more.end(), {"--play-mode", "Host", "--package-path", url, "--builtin-dir", builtin.string(),
+                                 "--data-dir", data.string()});
+        return more;
+    };
+    const std::vector<std::string> toTheEnd{"--fixed-step"};
+    // The update never completes there, so the run is bounded: 3 s of real-time frames.
+    const std::vector<std::string> bounded{"--frames", "180"};
+    {
+        qel::assets::testing::NginxServer first(samples);
+        ASSERT_EQ(WaitFor(StartPlayer(args(first.Url(), toTheEnd))), 0);
+    }
+    qel::assets::testing::NginxServer second(bigger);
+    fs::remove(data / "output_log.txt");
+    const int status = WaitFor(StartPlayer(args(second.Url(), bounded), 1'000'000));
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    const std::string log = ReadFile(data / "output_log.txt");
+    EXPECT_NE(log.find("存储空间不足: cannot write " + (data / "Packages" / "Common" / "big0.bundle.part").string()),
+              std::string::npos)
+        << log.substr(0, 4000);
+    const auto previous = nlohmann::json::parse(ReadFile(data / "Packages" / "Common" / "Common_1.manifest"));
+    for (const auto& bundle : previous["bundles"])
+        EXPECT_EQ(Sha256Hex(ReadFile(data / "Packages" / "Common" / bundle["name"].get<std::string>())),
+                  bundle["sha256"].get<std::string>());
+    EXPECT_EQ(WaitFor(StartPlayer(args(second.Url(), toTheEnd))), 0);
+    CheckCache(data / "Packages", bigger);
 }
 
 TEST_F(PlayerRun, CommandLineOverridesTheDevelopmentStart)

@@ -78,6 +78,12 @@ WebRequest& WebRequest::SetRange(std::int64_t first, std::optional<std::int64_t>
     return *this;
 }
 
+WebRequest& WebRequest::SetMaxBodySize(std::size_t bytes)
+{
+    Editable().config.maxBodyBytes = bytes;
+    return *this;
+}
+
 WebRequest& WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandler> handler)
 {
     Editable().handler = std::move(handler);
@@ -87,6 +93,12 @@ WebRequest& WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandler> hand
 WebRequest& WebRequest::SetProgressCallback(ProgressCallback progress)
 {
     Editable().progress = std::move(progress);
+    return *this;
+}
+
+WebRequest& WebRequest::DeliverOnNetworkThread()
+{
+    Editable().config.onNetworkThread = true;
     return *this;
 }
 
@@ -107,7 +119,7 @@ void WebRequest::Send(Callback done)
 
 void WebRequest::Start(Callback done)
 {
-    if (!MainThread::IsMainThread())
+    if (!transfer_->config.onNetworkThread && !MainThread::IsMainThread())
         throw std::logic_error("WebRequest::Send called off the main thread");
     Editable().done = std::move(done);
     transfer_->sent = true;

@@ -1,9 +1,11 @@
 // One HTTP(S) request: built and sent on the main thread, run by the network worker, answered on
-// the main thread at a frame boundary (as a Task or through a callback). The whole answer arrives
+// the main thread at a frame boundary (as a Task or through a callback), unless it is delivered
+// on the network thread. The whole answer arrives
 // in memory unless a DownloadHandler takes the body. TLS peers are always verified; only http and
 // https URLs are accepted. A request is sent once; Abort() ends it early.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,8 +44,15 @@ public:
     WebRequest& SetIdleTimeout(double seconds);
     // Asks for bytes first..last (to the end when last is absent).
     WebRequest& SetRange(std::int64_t first, std::optional<std::int64_t> last = std::nullopt);
+    // An answer body held in memory larger than bytes ends the request with WebError::TooLarge.
+    WebRequest& SetMaxBodySize(std::size_t bytes);
     WebRequest& SetDownloadHandler(std::shared_ptr<DownloadHandler> handler);
     WebRequest& SetProgressCallback(ProgressCallback progress);
+    // The download handler and the completion are called on the network worker thread, at once,
+    // instead of on the main thread at a frame boundary; they must be quick and thread-safe. Such
+    // a request may be sent from any thread, so that work off the main thread never waits for
+    // frames.
+    WebRequest& DeliverOnNetworkThread();
 
     // Transport failures and HTTP error statuses come back in the result, never as exceptions.
     Task<WebResult> Send();

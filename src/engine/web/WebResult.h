@@ -18,6 +18,7 @@ enum class WebError {
     Aborted,       // Abort() was called, or the network worker shut down
     Stopped,       // the download handler asked to stop
     Transfer,      // the connection broke or the answer was malformed
+    TooLarge,      // the answer's body passed the request's size limit
 };
 
 using WebHeaders = std::vector<std::pair<std::string, std::string>>;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,8 @@ struct WebRequestConfig {
     double idleTimeoutSeconds = 0; // 0: no limit
     std::optional<std::int64_t> rangeFirst;
     std::optional<std::int64_t> rangeLast;
+    std::size_t maxBodyBytes = 0; // 0: no limit
+    bool onNetworkThread = false;  // handler and completion called on the network worker
 };
 
 struct WebTransfer {
@@ -40,8 +43,9 @@ struct WebTransfer {
     std::atomic<bool> abortRequested{false};
     std::atomic<bool> stopRequested{false};
 
-    // Main thread only.
+    // The sending thread only.
     bool sent = false;
+    // The thread that receives the handler calls (main, or the network worker) only.
     bool handlerStopped = false;
 };
 

@@ -33,6 +33,7 @@ struct WebWorker::Active {
     curl_off_t lastProgress = -1;
     std::chrono::steady_clock::time_point lastData = std::chrono::steady_clock::now();
     bool idleExpired = false;
+    bool tooLarge = false;
 };
 
 namespace {
@@ -55,6 +56,16 @@ void CallHandler(WebTransfer& transfer, Call&& call)
         transfer.handlerStopped = true;
         transfer.stopRequested = true;
     }
+}
+
+// Runs job where the transfer's answers go: at once on the network thread, or posted to the main thread.
+template <class Job>
+void Deliver(bool onNetworkThread, Job&& job)
+{
+    if (onNetworkThread)
+        job();
+    else
+        MainThread::Post(std::forward<Job>(job));
 }
 
 std::string Trim(std::string_view text)
@@ -83,7 +94,7 @@ struct WebWorkerCallbacks {
         curl_easy_getinfo(active.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         head.contentLength = length;
         head.headers = active.result.headers;
-        MainThread::Post([transfer = active.transfer, head = std::move(head)] {
+        Deliver(active.transfer->config.onNetworkThread, [transfer = active.transfer, head = std::move(head)] {
             CallHandler(*transfer, [&head](DownloadHandler& handler) {
                 handler.ReceiveHead(head);
                 return true;
@@ -119,10 +130,21 @@ struct WebWorkerCallbacks {
         active.lastData = std::chrono::steady_clock::now();
         const size_t length = size * count;
         if (!active.transfer->handler) {
+            const std::size_t limit = active.transfer->config.maxBodyBytes;
+            if (limit > 0 && active.result.body.size() + length > limit) {
+                active.tooLarge = true;
+                return 0;
+            }
             active.result.body.append(data, length);
             return length;
         }
         const auto* bytes = reinterpret_cast<const std::byte*>(data);
+        if (active.transfer->config.onNetworkThread) {
+            CallHandler(*active.transfer, [bytes, length](DownloadHandler& handler) {
+                return handler.ReceiveData(std::span<const std::byte>(bytes, length));
+            });
+            return active.transfer->stopRequested ? 0 : length;
+        }
         std::vector<std::byte> chunk(bytes, bytes + length);
         MainThread::Post([transfer = active.transfer, chunk = std::move(chunk)] {
             CallHandler(*transfer, [&chunk](DownloadHandler& handler) { return handler.ReceiveData(chunk); });
@@ -257,7 +279,8 @@ void PostCompletion(std::shared_ptr<WebTransfer> transfer, WebResult result)
     // awaiter's completion source goes with it instead of living on in a cycle with the coroutine
     // that holds this transfer.
     auto done = std::move(transfer->done);
-    MainThread::Post([transfer = std::move(transfer), done = std::move(done), result = std::move(result)]() mutable {
+    const bool onNetworkThread = transfer->config.onNetworkThread;
+    Deliver(onNetworkThread, [transfer = std::move(transfer), done = std::move(done), result = std::move(result)]() mutable {
         // The handler may have said stop after the worker already had the whole body.
         if (transfer->handlerStopped && result.error == WebError::None) {
             result.error = WebError::Stopped;
@@ -387,10 +410,17 @@ void WebWorker::Finish(Active& active, int curlCode)
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), active.easy);
         curl_easy_getinfo(active.easy, CURLINFO_RESPONSE_CODE, &active.result.statusCode);
     }
-    active.result.error = active.idleExpired ? WebError::Timeout : Classify(code, *active.transfer);
-    active.result.errorText = active.idleExpired
-        ? fmt::format("no data for {} s", active.transfer->config.idleTimeoutSeconds)
-        : ErrorText(active.result.error, code, active.errorBuffer);
+    if (active.tooLarge) {
+        active.result.error = WebError::TooLarge;
+        active.result.errorText = fmt::format("the answer is larger than {} bytes", active.transfer->config.maxBodyBytes);
+        active.result.body.clear();
+    } else if (active.idleExpired) {
+        active.result.error = WebError::Timeout;
+        active.result.errorText = fmt::format("no data for {} s", active.transfer->config.idleTimeoutSeconds);
+    } else {
+        active.result.error = Classify(code, *active.transfer);
+        active.result.errorText = ErrorText(active.result.error, code, active.errorBuffer);
+    }
     if (active.result.error != WebError::None)
         active.result.errorText = active.transfer->config.url + ": " + active.result.errorText;
     PostCompletion(active.transfer, std::move(active.result));

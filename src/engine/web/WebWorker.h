@@ -1,7 +1,8 @@
 // The network worker: one thread that owns the process's single libcurl multi handle and runs
 // every web request on it. Created on first use and stopped at process exit,
 // which ends the requests still running with WebError::Aborted. Requests are handed over from
-// the main thread; everything they report is posted back to it.
+// the main thread (or, when delivered on the network thread, from any thread); what they report
+// is posted back to the main thread, or handed over at once on this thread.
 #pragma once
 
 #include <atomic>

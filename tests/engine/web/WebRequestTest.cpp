@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +197,52 @@ TEST_F(WebRequestTest, DownloadHandlerCanStopTheTransfer)
     EXPECT_EQ(result.error, WebError::Stopped);
     EXPECT_EQ(handler->calls.back(), "complete");
     EXPECT_LT(handler->data.size(), big.size());
+}
+
+// Sent from another thread and delivered on the network thread: the data and the completion come
+// while no frame runs, all on the one network thread.
+TEST_F(WebRequestTest, ARequestDeliveredOnTheNetworkThreadNeedsNoFrames)
+{
+    struct Handler : DownloadHandler {
+        bool ReceiveData(std::span<const std::byte> chunk) override
+        {
+            data.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+            threads.insert(std::this_thread::get_id());
+            return true;
+        }
+        std::string data;
+        std::set<std::thread::id> threads;
+    };
+    auto handler = std::make_shared<Handler>();
+    std::promise<WebResult> done;
+    std::thread::id doneOn;
+    std::thread sender([&] {
+        WebRequest::Get(server.Url("/big")).DeliverOnNetworkThread().SetDownloadHandler(handler).Send([&](WebResult result) {
+            doneOn = std::this_thread::get_id();
+            done.set_value(std::move(result));
+        });
+    });
+    const std::thread::id senderId = sender.get_id();
+    sender.join();
+    auto answer = done.get_future();
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const WebResult result = answer.get();
+    EXPECT_TRUE(result.Succeeded()) << result.Describe();
+    EXPECT_EQ(handler->data, big);
+    EXPECT_EQ(handler->threads, std::set<std::thread::id>{doneOn});
+    EXPECT_NE(doneOn, std::this_thread::get_id());
+    EXPECT_NE(doneOn, senderId);
+}
+
+TEST_F(WebRequestTest, AnAnswerLargerThanItsLimitIsRefused)
+{
+    auto refused = WebRequest::Get(server.Url("/big")).SetMaxBodySize(1000).Send();
+    const WebResult tooLarge = PumpResult(runtime, refused);
+    EXPECT_EQ(tooLarge.error, WebError::TooLarge);
+    EXPECT_TRUE(tooLarge.body.empty());
+    EXPECT_NE(tooLarge.Describe().find("larger than 1000 bytes"), std::string::npos) << tooLarge.Describe();
+    auto exact = WebRequest::Get(server.Url("/big")).SetMaxBodySize(big.size()).Send();
+    EXPECT_EQ(PumpResult(runtime, exact).body, big);
 }
 
 TEST_F(WebRequestTest, ProgressNeverGoesBackAndEndsAtTheTotal)
