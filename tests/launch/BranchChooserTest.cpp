@@ -26,6 +26,7 @@
 #include "launch/ReceiveMessage.h"
 #include "launch/SessionStarter.h"
 #include "launch/StartParam.h"
+#include "session/SessionState.h"
 
 using namespace qel;
 using namespace qel::engine;
@@ -70,7 +71,7 @@ protected:
     BranchChooser()
     {
         Log::SetConsole(false);
-        MessageData::receiveData.clear();
+        SessionState::Reset();
         RegisterEngineTypes(registry);
         RegisterUiTypes(registry);
         RegisterLaunchTypes(registry);
@@ -83,7 +84,7 @@ protected:
     }
     ~BranchChooser() override
     {
-        MessageData::receiveData.clear();
+        SessionState::Reset();
         Log::SetConsole(true);
     }
 

@@ -25,6 +25,7 @@
 #include "launch/StartParam.h"
 #include "records/HttpController.h"
 #include "records/SessionHandOff.h"
+#include "session/SessionState.h"
 
 namespace qel::testing {
 
@@ -34,8 +35,7 @@ protected:
     {
         engine::Log::SetConsole(std::getenv("QEL_TEST_LOG") != nullptr);
         std::filesystem::remove_all(dataDir);
-        MessageData::receiveData.clear();
-        MessageData::sendData.reset();
+        SessionState::Reset();
         SessionEnd::output = [this](std::string_view line) { endLines.emplace_back(line); };
         SessionHandOff::LoadCase = [this](const std::string& branch) { loadedCases.push_back(branch); };
         SessionHandOff::SetModule = [this](std::int32_t module) { modules.push_back(module); };
@@ -54,11 +54,7 @@ protected:
     }
     ~ControllerFixture() override
     {
-        SessionEnd::output = nullptr;
-        SessionHandOff::LoadCase = nullptr;
-        SessionHandOff::SetModule = nullptr;
-        SessionHandOff::Release = nullptr;
-        MessageData::sendData.reset();
+        SessionState::Reset();
         std::filesystem::remove_all(dataDir);
         engine::Log::SetConsole(true);
     }
