@@ -29,7 +29,6 @@
 #include "launch/StartParam.h"
 #include "records/RecordsTypes.h"
 #include "records/SessionHandOff.h"
-#include "script/LuaLoader.h"
 #include "script/ScriptTypes.h"
 #include "session/SessionState.h"
 #include "ui/WidgetTypes.h"
