@@ -1,9 +1,8 @@
-// The process-wide state that one session leaves behind, listed in one place: every static of the
-// subsystems that holds session state (where scripts and the subsystems read it, declared in its
-// own class), with how it goes back to its starting value and how to tell that it is there. Reset
-// starts a new session: the player calls it at start, every test fixture on set-up and tear-down.
-// A new static of session state gets its line in the list. Main thread, between frames, never from
-// inside a handler or a script.
+// Every static of the subsystems that holds session state, listed in one place (the statics stay
+// in their own classes, where scripts and the subsystems read them), each with how it goes back to
+// its starting value and how to tell that it is there; a new static of session state gets its line
+// here. Reset starts a new session: the player calls it at start, every test fixture on set-up and
+// tear-down. Main thread, between frames, never from inside a handler or a script.
 #pragma once
 
 #include <functional>
