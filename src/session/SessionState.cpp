@@ -90,6 +90,15 @@ void SessionState::Reset()
         std::rethrow_exception(first);
 }
 
+std::vector<std::string_view> SessionState::Leftovers()
+{
+    std::vector<std::string_view> names;
+    for (const Entry& entry : entries_)
+        if (!entry.atStart())
+            names.push_back(entry.name);
+    return names;
+}
+
 std::vector<Entry> SessionState::MakeEntries()
 {
     using PS = PatchUpdater;

@@ -31,6 +31,9 @@ public:
     // failure is rethrown once all have run.
     static void Reset();
 
+    // The names of the entries that are not at their starting values, in list order.
+    [[nodiscard]] static std::vector<std::string_view> Leftovers();
+
 private:
     static std::vector<Entry> MakeEntries();
 

@@ -114,15 +114,6 @@ public:
     }};
 };
 
-std::vector<std::string_view> Leftovers()
-{
-    std::vector<std::string_view> names;
-    for (const SessionState::Entry& entry : SessionState::Entries())
-        if (!entry.atStart())
-            names.push_back(entry.name);
-    return names;
-}
-
 class TwoSessions : public ::testing::Test {
 protected:
     TwoSessions()
@@ -186,13 +177,13 @@ TEST_F(TwoSessions, TheSecondSessionAfterTheResetFindsNothingOfTheFirst)
         EXPECT_EQ(nlohmann::json::parse(first.endLines.front()), (nlohmann::json{{"type", 1}, {"id", "31"}, {"data", nullptr}}));
     }
     // What the first session left behind is visible through the table, and the reset clears it all.
-    const std::vector<std::string_view> left = Leftovers();
+    const std::vector<std::string_view> left = SessionState::Leftovers();
     for (std::string_view name : {"MessageData::sendData", "SessionHandOff::BranchName", "PatchUpdater::_isRun",
                                   "FsmManager::_nodes, _curNode, _preNode", "EventManager's name and object registries",
                                   "StartParam::Overrides", "ConfigManager::Tb"})
         EXPECT_NE(std::ranges::find(left, name), left.end()) << name << " was not left behind";
     SessionState::Reset();
-    EXPECT_EQ(Leftovers(), std::vector<std::string_view>{});
+    EXPECT_EQ(SessionState::Leftovers(), std::vector<std::string_view>{});
 
     // Offline from the shipped sample (the scene's own play mode), with other launch values.
     PlayerSession second(shippedBuiltin, root / "data-second");
