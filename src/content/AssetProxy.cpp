@@ -5,6 +5,7 @@
 #include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 
+#include "content/FailureText.h"
 #include "content/GameDecryptionServices.h"
 #include "content/QueryStreamingAssetsFileServices.h"
 #include "content/ShippedContent.h"
@@ -99,15 +100,24 @@ assets::InitializeParameters Parameters(PlayMode playMode, const std::string& pa
 }
 
 // The outcome of the initialisation is not looked at: in host mode the next step meets a failure
-// at its first server request. It is logged so that it is not lost.
-Task<void> InitializeThen(std::string packageName, assets::InitializeParameters parameters, std::function<void()> then)
+// at its first server request. It is logged so that it is not lost. What escapes `then` fails the
+// start, which would otherwise wait for ever.
+Task<void> InitializeThen(std::string packageName, assets::InitializeParameters parameters,
+                          engine::TaskCompletionSource<bool> completion, std::function<void()> then)
 {
+    std::exception_ptr failure;
     try {
         co_await Service().GetPackage(packageName).InitializeAsync(std::move(parameters));
-    } catch (const std::exception& e) {
-        Log::Warning("AssetProxy: package {} did not initialise: {}", packageName, e.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
-    then();
+    if (failure)
+        Log::Warning("AssetProxy: package {} did not initialise: {}", packageName, FailureText(failure));
+    try {
+        then();
+    } catch (...) {
+        completion.TrySetException(std::current_exception());
+    }
 }
 
 // What runs once a package has initialised: in editor simulation and offline mode the start is
@@ -184,10 +194,11 @@ Task<bool> AssetProxy::StartAssetEngine(PlayMode playMode, std::string hostServe
         InitHostCallbacks(nullptr, &ShowMainPackageProgress);
     });
     auto task = completion.GetTask();
+    // Not awaited: what fails ends in the completion or in the log.
     InitializeThen(name,
                    Parameters(playMode, name, GetHostServerURL(hostServerIP, options.platform, name, gameVersion),
                               GetHostServerURL(hostServerIP_BackUp, options.platform, name, gameVersion)),
-                   std::move(then));
+                   completion, std::move(then));
     return task;
 }
 
@@ -201,13 +212,16 @@ Task<bool> AssetProxy::LoadSubPackage(std::string packageName, PlayMode playMode
     engine::TaskCompletionSource<bool> completion;
     PatchUpdater::LoadingPackageName = packageName;
     auto then = AfterInitialise(playMode, completion, [completion, packageName] {
-        Hooks().updatePackageVersion(packageName, [completion]() mutable { completion.TrySetResult(true); });
+        Hooks().updatePackageVersion(
+            packageName, [completion]() mutable { completion.TrySetResult(true); },
+            [completion](const std::exception_ptr& failure) mutable { completion.TrySetException(failure); });
     });
     auto task = completion.GetTask();
+    // Not awaited: what fails ends in the completion or in the log.
     InitializeThen(packageName,
                    Parameters(playMode, packageName, GetSubPackageHostServerURL(hostServerIP, packageName),
                               GetSubPackageHostServerURL(hostServerIP_BackUp, packageName)),
-                   std::move(then));
+                   completion, std::move(then));
     return task;
 }
 
@@ -306,7 +320,7 @@ std::optional<std::string> AssetProxy::GetLuaScript(const std::string& name)
     try {
         return MainPackage().ReadRawFile(std::string(LuaScriptPrefix) + name);
     } catch (const assets::AssetError& e) {
-        Log::Warning("AssetProxy: script {} could not be read: {}", name, e.what());
+        Log::Warning("AssetProxy: script {} could not be read: {}", name, QuoteAnswer(e.what()));
         return std::nullopt;
     }
 }

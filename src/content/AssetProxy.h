@@ -48,10 +48,12 @@ public:
     // Ends every package and drops the service (end of a run); Configure may follow.
     static void Shutdown();
 
-    // Completes with true when the main package is ready; called once.
+    // Completes with true when the main package is ready; called once. Fails only with an
+    // exception that the patch update could not go on from.
     static engine::Task<bool> StartAssetEngine(PlayMode playMode, std::string hostServerIP, std::string hostServerIP_BackUp,
                                                std::string gameVersion);
-    // Completes with true when the sub-package is ready (gameVersion is not used).
+    // Completes with true when the sub-package is ready (gameVersion is not used); in host mode it
+    // fails with what ended the start-up sequence's update chain of the package.
     static engine::Task<bool> LoadSubPackage(std::string packageName, PlayMode playMode, std::string hostServerIP,
                                              std::string hostServerIP_BackUp, std::string gameVersion = {});
     static void InitHostCallbacks(PatchUpdater::StateCallback onStateUpdate,

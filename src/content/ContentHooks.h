@@ -5,6 +5,7 @@
 // shows nothing; an absent hook that an operation cannot do without makes it throw, naming it.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,10 @@ struct ContentHooks {
     std::function<void()> showLoadingBar;
     std::function<void(const std::string& text, float seconds)> showTips;
     // The start-up sequence's version, manifest and download chain for a sub-package (host
-    // mode); calls callback when the package is up to date.
-    std::function<void(const std::string& packageName, std::function<void()> callback)> updatePackageVersion;
+    // mode); calls callback when the package is up to date, or failed with what ended the chain.
+    std::function<void(const std::string& packageName, std::function<void()> callback,
+                       std::function<void(const std::exception_ptr& failure)> failed)>
+        updatePackageVersion;
     // The resource manager's index: a short file name to its location and to its package.
     std::function<std::string(std::string_view fileName)> getPath;
     std::function<std::string(std::string_view fileName)> getPackage;

@@ -1,6 +1,7 @@
 #include "content/PatchNodes.h"
 
 #include "content/AssetProxy.h"
+#include "content/FailureText.h"
 #include "content/FsmManager.h"
 #include "content/PatchEventDispatcher.h"
 #include "content/PatchUpdater.h"
@@ -14,69 +15,71 @@ using engine::Routine;
 
 namespace {
 
-constexpr double ManifestTimeoutSeconds = 60;
-
-assets::ResourcePackage& LoadingPackage()
-{
-    return AssetProxy::Package(PatchUpdater::LoadingPackageName);
-}
-
 Routine GetStaticVersion()
 {
-    std::string version;
-    std::string error;
-    try {
-        version = co_await LoadingPackage().RequestPackageVersionAsync(PatchUpdater::VersionTimeoutSeconds);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (!error.empty()) {
-        Log::Error(error);
+    const StepOutcome<std::string> version = co_await PatchUpdater::Update().RequestVersion();
+    if (!version) {
         PatchEventDispatcher::SendStaticVersionUpdateFailedMsg();
         co_return;
     }
-    Log::Info("Found static version : " + version);
-    PatchUpdater::set_PackageVersion(version);
+    PatchUpdater::set_PackageVersion(*version.value);
     FsmManager::Transition("FsmUpdateManifest");
 }
 
 Routine UpdateManifest()
 {
-    std::string error;
-    try {
-        co_await LoadingPackage().UpdatePackageManifestAsync(PatchUpdater::get_PackageVersion(), ManifestTimeoutSeconds);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (!error.empty()) {
-        Log::Warning(error);
+    const StepOutcome<std::monostate> manifest =
+        co_await PatchUpdater::Update().UpdateManifest(PatchUpdater::get_PackageVersion());
+    if (!manifest) {
         PatchEventDispatcher::SendPatchManifestUpdateFailedMsg();
         co_return;
     }
     FsmManager::Transition("FsmCreateDownloader");
 }
 
+// The downloader's callbacks run outside any routine: what escapes them fails the start.
+template <class... Args>
+auto Guarded(void (*send)(Args...))
+{
+    return [send](Args... args) {
+        try {
+            send(args...);
+        } catch (...) {
+            PatchUpdater::Fault(std::current_exception());
+        }
+    };
+}
+
 Routine BeginDownload()
 {
     co_await engine::NextFrame();
-    assets::PackageDownloader* downloader = PatchUpdater::get_Downloader();
-    downloader->SetErrorCallback(&PatchEventDispatcher::SendWebFileDownloadFailedMsg);
-    downloader->SetProgressCallback(&PatchEventDispatcher::SendDownloadProgressUpdateMsg);
-    downloader->BeginDownload();
+    // A downloader that follows a failed one waits first, so that a file that never arrives is not
+    // asked for many times a second.
+    if (const double backoff = PatchUpdater::Update().DownloadBackoffSeconds(); backoff > 0) {
+        Log::Info("package {}: the download begins again in {} s", PatchUpdater::Update().PackageName(), backoff);
+        co_await engine::WaitRealSeconds(backoff);
+    }
     // The downloader may be replaced while this waits (a failed file makes a new one): only the
     // outcome is looked at afterwards.
-    const bool succeeded = co_await downloader->WaitAsync();
+    const bool succeeded = co_await PatchUpdater::Update().Download(
+        *PatchUpdater::get_Downloader(), Guarded(&PatchEventDispatcher::SendWebFileDownloadFailedMsg),
+        Guarded(&PatchEventDispatcher::SendDownloadProgressUpdateMsg));
     if (succeeded)
         FsmManager::Transition("FsmPatchDone");
 }
 
 Routine ClearCache()
 {
+    std::exception_ptr failure;
     try {
-        co_await LoadingPackage().ClearUnusedCacheFilesAsync();
-    } catch (const std::exception& e) {
-        Log::Warning(e.what());
+        // Held while it works: the end of a run may shut the service down meanwhile.
+        const auto package = AssetProxy::Package(PatchUpdater::LoadingPackageName).shared_from_this();
+        co_await package->ClearUnusedCacheFilesAsync();
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (failure)
+        Log::Warning(FailureText(failure));
     FsmManager::Transition("FsmPatchDone");
 }
 
@@ -91,20 +94,20 @@ void FsmPatchInit::OnEnter()
 void FsmUpdateStaticVersion::OnEnter()
 {
     PatchEventDispatcher::SendPatchStepsChangeMsg(EPatchStates::UpdateStaticVersion);
-    PatchUpdater::RoutineHost().StartRoutine(Name(), GetStaticVersion());
+    PatchUpdater::StartNodeRoutine(Name(), GetStaticVersion());
 }
 
 void FsmUpdateManifest::OnEnter()
 {
     PatchEventDispatcher::SendPatchStepsChangeMsg(EPatchStates::UpdateManifest);
-    PatchUpdater::RoutineHost().StartRoutine(Name(), UpdateManifest());
+    PatchUpdater::StartNodeRoutine(Name(), UpdateManifest());
 }
 
 void FsmCreateDownloader::OnEnter()
 {
     PatchEventDispatcher::SendPatchStepsChangeMsg(EPatchStates::CreateDownloader);
     Log::Info("创建补丁下载器.");
-    PatchUpdater::set_Downloader(LoadingPackage().CreateDownloader(PatchUpdater::DownloadingMaxNum, PatchUpdater::FailedTryAgain));
+    PatchUpdater::set_Downloader(PatchUpdater::Update().CreateDownloader());
     const assets::PackageDownloader& downloader = *PatchUpdater::get_Downloader();
     if (downloader.TotalDownloadCount() == 0) {
         --PatchUpdater::TotalUpdatedPackageNum;
@@ -123,7 +126,7 @@ void FsmCreateDownloader::OnEnter()
 void FsmDownloadWebFiles::OnEnter()
 {
     PatchEventDispatcher::SendPatchStepsChangeMsg(EPatchStates::DownloadWebFiles);
-    PatchUpdater::RoutineHost().StartRoutine(Name(), BeginDownload());
+    PatchUpdater::StartNodeRoutine(Name(), BeginDownload());
 }
 
 void FsmDownloadOver::OnEnter()
@@ -133,7 +136,7 @@ void FsmDownloadOver::OnEnter()
 
 void FsmClearCache::OnEnter()
 {
-    PatchUpdater::RoutineHost().StartRoutine(Name(), ClearCache());
+    PatchUpdater::StartNodeRoutine(Name(), ClearCache());
 }
 
 void FsmPatchDone::OnEnter()

@@ -3,6 +3,7 @@
 #include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 
+#include "content/FailureText.h"
 #include "content/FsmManager.h"
 #include "content/NotImplementedError.h"
 #include "content/PatchNodes.h"
@@ -14,6 +15,18 @@ using engine::Log;
 using Messages = PatchEventMessageDefine;
 
 namespace {
+
+engine::Routine Guarded(engine::Routine routine)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(routine);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        PatchUpdater::Fault(failure);
+}
 
 const EventListener& HandleEventListener()
 {
@@ -27,6 +40,7 @@ void PatchUpdater::Run(engine::TaskCompletionSource<bool> completionSource, engi
 {
     s_StartCompletion = std::move(completionSource);
     _routineHost = &routineHost;
+    _update.emplace(LoadingPackageName, PackageUpdateRules::MainPackage(), _routineHost);
     if (!_isRun) {
         _isRun = true;
         _eventGroup.AddListener<Messages::PatchStatesChange>(HandleEventListener());
@@ -57,11 +71,25 @@ void PatchUpdater::InitCallback(StateCallback onStateUpdate, ProgressCallback on
         OnDownLoadProgressUpdate.push_back(std::move(onDownLoadProgressUpdate));
 }
 
-engine::Component& PatchUpdater::RoutineHost()
+PackageUpdate& PatchUpdater::Update()
+{
+    if (!_update)
+        throw std::logic_error("PatchUpdater: the patch update has not been run");
+    return *_update;
+}
+
+void PatchUpdater::StartNodeRoutine(const std::string& name, engine::Routine routine)
 {
     if (_routineHost == nullptr)
         throw std::logic_error("PatchUpdater: the routine host of the patch update is gone (or Run was not called)");
-    return *_routineHost;
+    _routineHost->StartRoutine(name, Guarded(std::move(routine)));
+}
+
+void PatchUpdater::Fault(const std::exception_ptr& failure)
+{
+    Log::Error("the patch update cannot go on: {}", FailureText(failure));
+    if (s_StartCompletion)
+        s_StartCompletion->TrySetException(failure);
 }
 
 void PatchUpdater::HandleOperation(EPatchOperation operation)

@@ -5,6 +5,7 @@
 
 #include "config/ConfigManager.h"
 #include "content/AssetProxy.h"
+#include "content/FailureText.h"
 #include "content/HotService.h"
 #include "content/PatchUpdater.h"
 #include "content/ResourcesManager.h"
@@ -26,8 +27,6 @@ using engine::Task;
 
 namespace {
 
-constexpr double ManifestTimeoutSeconds = 20;
-constexpr double DownloadTimeoutSeconds = 60;
 constexpr double PauseBeforePreloadSeconds = 0.1;
 
 template <class T>
@@ -67,6 +66,19 @@ Task<T> WhileAlive(engine::Ref<Init> self, Task<T> stage)
     }
 }
 
+// A package that could not be brought up to date is shown to the learner as the update tip; the
+// log keeps the detail.
+bool IsUpdateFailure(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PackageUpdateError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 void Init::Awake()
@@ -83,32 +95,51 @@ Task<void> Init::LoadCase(std::string name)
 {
     Log::Info("LoadCase--------------------" + name);
     HotfixResUrl_BackUp = HotfixResUrl;
+    // Not awaited: the sequence reports its own failure.
+    [[maybe_unused]] auto running = RunGuarded(RunCase(std::move(name)));
+    co_return;
+}
+
+Task<void> Init::RunCase(std::string name)
+{
     std::vector<std::string> list{name};
     Resources("LoadCase").BranchName = name;
-    // Not awaited: the sequence reports its own failure.
-    [[maybe_unused]] auto running = RunGuarded(LoadSubPackage(std::move(list)));
-    co_return;
+    co_await LoadSubPackage(std::move(list));
 }
 
 Task<void> Init::RunGuarded(Task<void> sequence)
 {
-    std::string failure;
+    std::exception_ptr failure;
     try {
         co_await std::move(sequence);
     } catch (const SequenceEnded&) {
         Log::Info("the start-up sequence stops: the run has ended");
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!failure.empty())
-        Fail("start-up failed: " + failure);
+    if (failure)
+        Fail(failure);
 }
 
-void Init::Fail(const std::string& message)
+Routine Init::Guarded(Routine routine, std::function<void(const std::exception_ptr&)> failed)
 {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(routine);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        failed(failure);
+}
+
+void Init::Fail(const std::exception_ptr& failure)
+{
+    const std::string message = "start-up failed: " + FailureText(failure);
     Log::Error(message);
+    const std::string shown = IsUpdateFailure(failure) ? std::string(UpdateFailedTip) : message;
     if (ShowFailure) {
-        ShowFailure(message);
+        ShowFailure(shown);
         return;
     }
     engine::Application::Quit(1);
@@ -125,8 +156,10 @@ void Init::ConfigureContent()
     options.hooks.showProgress = [this](float progress, bool isMainPackage) { ShowProgress(progress, isMainPackage); };
     options.hooks.showLoadingBar = [this] { SetLoadingBarVisible(true); };
     options.hooks.showTips = [this](const std::string& text, float seconds) { ShowTips(text, seconds); };
-    options.hooks.updatePackageVersion = [this](const std::string& packageName, std::function<void()> callback) {
-        StartRoutine("UpdatePackageVersion " + packageName, UpdatePackageVersion(packageName, std::move(callback)));
+    options.hooks.updatePackageVersion = [this](const std::string& packageName, std::function<void()> callback,
+                                                std::function<void(const std::exception_ptr&)> failed) {
+        StartRoutine("UpdatePackageVersion " + packageName,
+                     Guarded(UpdatePackageVersion(packageName, std::move(callback)), std::move(failed)));
     };
     ResourcesManager::WireHooks(options.hooks);
     AssetProxy::Configure(std::move(options));
@@ -209,43 +242,32 @@ void Init::OnDownloadProgressUpdateFunction(std::int32_t, std::int32_t, std::int
     ShowProgress(CurPercent + done * share + share * updated, false);
 }
 
+PackageUpdate Init::SubPackageUpdate(const std::string& packageName)
+{
+    return PackageUpdate(packageName, PackageUpdateRules::SubPackage(), engine::Ref<engine::Component>(this),
+                         [](PackageUpdateStep, const std::exception_ptr&) { ShowTips(std::string(UpdateFailedTip), 2); });
+}
+
 Routine Init::UpdatePackageVersion(std::string packageName, std::function<void()> callback)
 {
-    std::string version;
-    std::string error;
-    try {
-        version = co_await AssetProxy::Package(packageName).RequestPackageVersionAsync(PatchUpdater::VersionTimeoutSeconds);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (!error.empty()) {
-        UpdateFailed(packageName, "version", error);
-        co_return;
-    }
-    Log::Info("Updated package Version : " + version);
-    co_await UpdatePackageManifest(std::move(packageName), std::move(version), std::move(callback));
+    const StepOutcome<std::string> version = co_await SubPackageUpdate(packageName).RequestVersion();
+    if (!version)
+        std::rethrow_exception(version.failure);
+    co_await UpdatePackageManifest(std::move(packageName), *version.value, std::move(callback));
 }
 
 Routine Init::UpdatePackageManifest(std::string packageName, std::string packageVersion, std::function<void()> callback)
 {
-    std::string error;
-    try {
-        co_await AssetProxy::Package(packageName).UpdatePackageManifestAsync(packageVersion, ManifestTimeoutSeconds);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (!error.empty()) {
-        UpdateFailed(packageName, "manifest", error);
-        co_return;
-    }
+    const StepOutcome<std::monostate> manifest = co_await SubPackageUpdate(packageName).UpdateManifest(packageVersion);
+    if (!manifest)
+        std::rethrow_exception(manifest.failure);
     co_await Download(std::move(packageName), std::move(callback));
 }
 
 Routine Init::Download(std::string packageName, std::function<void()> callback)
 {
-    auto downloader =
-        AssetProxy::Package(packageName).CreateDownloader(PatchUpdater::DownloadingMaxNum, PatchUpdater::FailedTryAgain,
-                                                                        DownloadTimeoutSeconds);
+    PackageUpdate update = SubPackageUpdate(packageName);
+    auto downloader = update.CreateDownloader();
     if (downloader->TotalDownloadCount() == 0) {
         --SubPackageNum;
         PatchUpdater::HasDownloadFile = false;
@@ -254,28 +276,17 @@ Routine Init::Download(std::string packageName, std::function<void()> callback)
     }
     PatchUpdater::HasDownloadFile = true;
     SetLoadingBarVisible(true);
-    downloader->SetErrorCallback([packageName](const std::string& fileName, const std::string& error) {
-        Log::Error("package {}: {} did not download: {}", packageName, fileName, error);
-    });
-    downloader->SetProgressCallback([this](int totalCount, int currentCount, std::int64_t totalBytes, std::int64_t currentBytes) {
-        OnDownloadProgressUpdateFunction(totalCount, currentCount, totalBytes, currentBytes);
-    });
-    downloader->BeginDownload();
-    if (!co_await downloader->WaitAsync()) {
-        UpdateFailed(packageName, "download", "some files did not arrive");
-        co_return;
-    }
+    // The download may outlive this object when the run ends meanwhile.
+    auto progress = [self = engine::Ref<Init>(this)](int totalCount, int currentCount, std::int64_t totalBytes,
+                                                     std::int64_t currentBytes) {
+        if (self != nullptr)
+            self->OnDownloadProgressUpdateFunction(totalCount, currentCount, totalBytes, currentBytes);
+    };
+    const StepOutcome<std::monostate> downloaded = co_await update.DownloadRetrying(std::move(downloader), progress);
+    if (!downloaded)
+        std::rethrow_exception(downloaded.failure);
     callback();
     co_await engine::NextFrame();
-}
-
-// The tip alone would leave the learner waiting for a package that never comes: the failure
-// also ends the sequence where the learner sees it.
-void Init::UpdateFailed(const std::string& packageName, const std::string& step, const std::string& error)
-{
-    ShowTips(std::string(UpdateFailedTip), 2);
-    Log::Error("package {}: the {} step failed: {}", packageName, step, error);
-    Fail(std::string(UpdateFailedTip));
 }
 
 void Init::ShowTips(const std::string& text, float seconds)

@@ -1,13 +1,15 @@
 // The start-up sequence: turns a content branch into a running training scene. It opens and
 // updates the main package, reads the configuration tables, opens and updates "CommonShader", the
 // branch and the branch's listed packages one after the other (in host mode through its own
-// version, manifest and download chain per package), warms the shared shaders up, starts the UI
-// layers and with them the scripts, and preloads the branch's first panel, driving the loading
-// display meanwhile. A component on the main scene, found through Instance; its object survives
-// scene loads until the end of the run releases it. Main thread; runs once per process.
+// version, manifest and download chain per package, whose steps run through PackageUpdate),
+// warms the shared shaders up, starts the UI layers and with them the scripts, and preloads the
+// branch's first panel, driving the loading display meanwhile. Whatever ends the sequence early is
+// shown through ShowFailure. A component on the main scene, found through Instance; its object
+// survives scene loads until the end of the run releases it. Main thread; runs once per process.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/PackageUpdate.h"
 #include "content/PlayMode.h"
 #include "content/SceneSingleton.h"
 #include "engine/GameObject.h"
@@ -66,7 +69,8 @@ class Init final : public SceneSingleton<Init> {
     void StartUI();
     void ShowProgress(float progress, bool isMainPackage);
 
-    // The host-mode update chain of one package; callback runs when the package is up to date.
+    // The host-mode update chain of one package; callback runs when the package is up to date. A
+    // failed step is tried again up to 3 times, with the tip each time; then the routine throws.
     engine::Routine UpdatePackageVersion(std::string packageName, std::function<void()> callback);
     engine::Routine UpdatePackageManifest(std::string packageName, std::string packageVersion,
                                           std::function<void()> callback);
@@ -76,11 +80,13 @@ class Init final : public SceneSingleton<Init> {
 
 private:
     static engine::Task<void> RunGuarded(engine::Task<void> sequence);
+    engine::Task<void> RunCase(std::string name);
+    static engine::Routine Guarded(engine::Routine routine, std::function<void(const std::exception_ptr&)> failed);
     void ConfigureContent();
-    void UpdateFailed(const std::string& packageName, const std::string& step, const std::string& error);
-    void ShowTips(const std::string& text, float seconds);
+    PackageUpdate SubPackageUpdate(const std::string& packageName);
+    static void ShowTips(const std::string& text, float seconds);
     void SetLoadingBarVisible(bool visible);
-    static void Fail(const std::string& message);
+    static void Fail(const std::exception_ptr& failure);
 
     // The UI's canvas load, awaited at the end so that a canvas that never comes ends the run.
     std::optional<engine::Task<void>> _canvasLoad;

@@ -3,6 +3,7 @@
 // Every environment exports the lists of LuaConfig when it is created. Process-wide, main thread.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -78,9 +79,19 @@ private:
 };
 
 namespace detail {
+// What a factory makes: the class it returns by pointer or by shared_ptr.
+template <class R>
+struct MadeBy {
+    using Type = std::remove_cvref_t<std::remove_pointer_t<R>>;
+};
+template <class T>
+struct MadeBy<std::shared_ptr<T>> {
+    using Type = T;
+};
+
 template <auto Factory>
 struct FactoryName {
-    using Made = std::remove_cvref_t<std::remove_pointer_t<typename FunctionTraits<decltype(Factory)>::Result>>;
+    using Made = typename MadeBy<typename FunctionTraits<decltype(Factory)>::Result>::Type;
     static constexpr std::string_view TypeName = Made::TypeName;
     static constexpr const char* name = "new";
     static constexpr auto pointer = Factory;

@@ -1,9 +1,12 @@
 #include "lua/LuaConfig.h"
 
 #include "engine/Application.h"
+#include "engine/DateTime.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/StringBuilder.h"
 #include "engine/Time.h"
+#include "engine/TimeSpan.h"
 
 namespace qel::lua {
 namespace {
@@ -19,6 +22,12 @@ ExportList EngineList()
     list.Add<RectTransform>().Enum<RectTransform::Axis>("Axis");
     list.Add<Time>();
     list.Add<Application>();
+    list.Add<StringBuilder>().Constructor<&StringBuilder::Create>();
+    list.Add<DateTime>()
+        .Constructor<&DateTime::Create>()
+        .Enum<DateTime::DayOfWeek>("DayOfWeek")
+        .Enum<DateTime::Language>("Language");
+    list.Add<TimeSpan>();
     list.AddValue<Vector2>();
     list.AddValue<Vector3>();
     list.AddValue<Vector4>();

@@ -55,14 +55,14 @@ int PrintToLog(lua_State* L)
 
 } // namespace
 
-LuaEnv::LuaEnv() : core_(std::make_shared<LuaEnvCore>())
+LuaEnv::LuaEnv(OpenLibraries openLibraries) : core_(std::make_shared<LuaEnvCore>())
 {
     lua_State* L = luaL_newstate();
     if (!L)
         throw LuaError("cannot create a Lua state: out of memory");
     *static_cast<LuaEnvCore**>(lua_getextraspace(L)) = core_.get();
     core_->state = L;
-    luaL_openlibs(L);
+    openLibraries(L);
     lua_register(L, "print", &PrintToLog);
     KeepOnlyPreloadSearcher(L);
     InstallNative();

@@ -1,7 +1,8 @@
-// A Lua 5.4 environment with the binding installed: the standard libraries, the global `native`
-// (the exported classes and value types, IsNull, hotfix, callbase), custom module loaders, chunks,
-// the per-frame tick that performs deferred releases of references, and disposal. The owner holds
-// it (the script host, a test); references and patches outlive it harmlessly. Main thread only.
+// A Lua 5.4 environment with the binding installed: the standard libraries (all, or those its
+// creator opens), the global `native` (the exported classes and value types, IsNull, hotfix,
+// callbase), custom module loaders, chunks, the per-frame tick that performs deferred releases of
+// references, and disposal. The owner holds it (the script host, a test); references and patches
+// outlive it harmlessly. Main thread only.
 #pragma once
 
 #include <functional>
@@ -18,8 +19,10 @@ namespace qel::lua {
 class LuaEnv {
 public:
     using Loader = LuaEnvCore::Loader;
+    // Opens the libraries of a new state; it must open at least the base and package libraries.
+    using OpenLibraries = void (*)(lua_State*);
 
-    LuaEnv();
+    explicit LuaEnv(OpenLibraries openLibraries = &luaL_openlibs);
     ~LuaEnv();
     LuaEnv(const LuaEnv&) = delete;
     LuaEnv& operator=(const LuaEnv&) = delete;

@@ -4,6 +4,7 @@
 // Held by LuaLoader; main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,3 +39,16 @@ private:
 };
 
 } // namespace qel
+
+namespace qel::lua {
+
+// Main as scripts see it (LuaLoader.LuaMain): its table, from inside its own environment only
+// (elsewhere nil). A table converts into a Main.
+template <>
+struct Stack<std::shared_ptr<const IMain>> {
+    static void Push(lua_State* L, const std::shared_ptr<const IMain>& main);
+    static bool Is(lua_State* L, int idx) { return lua_isnil(L, idx) || lua_type(L, idx) == LUA_TTABLE; }
+    static std::shared_ptr<const IMain> Get(lua_State* L, int idx);
+};
+
+} // namespace qel::lua

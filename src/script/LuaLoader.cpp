@@ -5,6 +5,7 @@
 
 #include "script/EventManager.h"
 #include "script/ProcessArguments.h"
+#include "script/ScriptSandbox.h"
 #include "script/ScriptExports.h"
 
 namespace qel {
@@ -68,6 +69,29 @@ void LuaLoader::SetModule(int value)
     GameModule = value;
 }
 
+lua::LuaEnv* LuaLoader::get_LuaEnv()
+{
+    QEL_HOTFIX_STATIC(get_LuaEnv);
+    return _luaEnv.get();
+}
+
+std::shared_ptr<const IMain> LuaLoader::get_LuaMain()
+{
+    QEL_HOTFIX_STATIC(get_LuaMain);
+    return _mainLua;
+}
+
+lua::LuaEnv* LuaLoader::EnvironmentOf(lua_State* L)
+{
+    lua_State* main = lua::LuaEnvCore::Of(L).state;
+    if (_luaEnv && _luaEnv->State() == main)
+        return _luaEnv.get();
+    for (const auto& replaced : _replacedEnvs)
+        if (replaced->State() == main)
+            return replaced.get();
+    return nullptr;
+}
+
 void LuaLoader::SetScriptSource(ScriptSource source)
 {
     _scriptSource = std::move(source);
@@ -105,7 +129,7 @@ void LuaLoader::ReplaceEnvironment()
     if (_luaEnv)
         _replacedEnvs.push_back(std::move(_luaEnv));
     _mainLua.reset();
-    _luaEnv = std::make_unique<lua::LuaEnv>();
+    _luaEnv = std::make_unique<lua::LuaEnv>(&ScriptSandbox::OpenLibraries);
 }
 
 void LuaLoader::CloseEnvironments()

@@ -1,9 +1,9 @@
-// The script host: owns the process's one Lua environment, loads the content's scripts through a
-// script source (module name -> source text), starts the content's `Main` and calls it at the
-// fixed points of the start-up. All state is static, so the environment outlives any one
-// component; the component ticks the environment every frame and disposes of it when destroyed,
-// raising "LuaEnvDispose" first so that native holders of script references can let them go.
-// Main thread only.
+// The script host: owns the process's one Lua environment (in the content's sandbox,
+// ScriptSandbox), loads the content's scripts through a script source (module name -> source
+// text), starts the content's `Main` and calls it at the fixed points of the start-up. All state
+// is static, so the environment outlives any one component; the component ticks the environment
+// every frame and disposes of it when destroyed, raising "LuaEnvDispose" first so that native
+// holders of script references can let them go. Main thread only.
 #pragma once
 
 #include <functional>
@@ -16,13 +16,15 @@
 #include "lua/HotfixSlot.h"
 #include "lua/LuaEnv.h"
 #include "script/IMain.h"
+#include "script/LuaEnvValue.h"
 #include "script/LuaCallbacks.h"
 
 namespace qel {
 
 class LuaLoader : public engine::Component {
-    QEL_CLASS(LuaLoader, (engine::Component), (GameModule, StartLuaEnv, StartShowUI, StartHotRenewal, Restart, SetModule),
-              (), ())
+    QEL_CLASS(LuaLoader, (engine::Component),
+              (GameModule, StartLuaEnv, StartShowUI, StartHotRenewal, Restart, SetModule, get_LuaEnv, get_LuaMain), (),
+              ())
     QEL_HOTFIX_CLASS(LuaLoader, void())
 
     // Reads a module by the name written in `require` ("Main.lua"); nothing when it is not there.
@@ -46,10 +48,12 @@ class LuaLoader : public engine::Component {
     // Stores GameModule; a started environment does not see the change.
     static void SetModule(int value);
 
-    // The environment, null before the start and after disposal.
-    static lua::LuaEnv* get_LuaEnv() { return _luaEnv.get(); }
-    // Main, null when there is none.
-    static const IMain* get_LuaMain() { return _mainLua.get(); }
+    // The environment, null before the start and after disposal. Scripts read its global table.
+    static lua::LuaEnv* get_LuaEnv();
+    // Main, null when there is none. Scripts read its table.
+    static std::shared_ptr<const IMain> get_LuaMain();
+    // The environment L belongs to among the current and the replaced ones; null when none.
+    static lua::LuaEnv* EnvironmentOf(lua_State* L);
     // Where scripts come from: the content package's script reader in the player.
     static void SetScriptSource(ScriptSource source);
 

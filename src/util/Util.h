@@ -1,7 +1,8 @@
 // File, folder and log-copy helpers and screen conversions that content scripts call. All
 // static and stateless but for the persisted "output_log_index". Main thread. File operations
 // report failure by their result and an error line; WriteFileString and ReadFileString throw.
-// Every operation carries a hot-patch slot.
+// Every operation carries a hot-patch slot. Scripts reach the file operations through checks that
+// keep them inside the data folder (ScriptFileArea, UtilExports); native callers are not checked.
 #pragma once
 
 #include <optional>

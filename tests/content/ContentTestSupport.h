@@ -83,7 +83,7 @@ protected:
         ContentHooks hooks;
         hooks.routineHost = host;
         hooks.showProgress = [this](float value, bool main) { progress.emplace_back(value, main); };
-        hooks.showLoadingBar = [this] { ++loadingBarShown; };
+        hooks.showLoadingBar = [this] { showLoadingBar(); };
         hooks.showTips = [this](const std::string& text, float seconds) { tips.emplace_back(text, seconds); };
         AssetProxy::Configure({Cache(), Builtin(), Source(), ScrambleSettings{}, BuildPlatform::Desktop, hooks, nullptr});
     }
@@ -110,6 +110,7 @@ protected:
     StartupHost* host = nullptr;
     std::vector<std::pair<float, bool>> progress;
     int loadingBarShown = 0;
+    std::function<void()> showLoadingBar = [this] { ++loadingBarShown; };
     std::vector<std::pair<std::string, float>> tips;
     std::vector<LogLine> log;
     engine::ScopedLogListener logListener{[this](engine::LogLevel level, std::string_view text) {

@@ -1,10 +1,14 @@
 #include "content/PatchUpdater.h"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "ContentTestSupport.h"
 #include "content/EventLoadManager.h"
 #include "assets/Sha256.h"
+#include "content/FailureText.h"
+#include "content/PackageUpdate.h"
 #include "content/FsmManager.h"
 #include "session/SessionState.h"
 
@@ -132,6 +136,23 @@ protected:
     {
         return static_cast<int>(std::ranges::count_if(log, [&](const LogLine& line) { return line.text == text; }));
     }
+    std::vector<std::string> LinesWith(const std::string& part) const
+    {
+        std::vector<std::string> lines;
+        for (const auto& line : log)
+            if (line.text.find(part) != std::string::npos)
+                lines.push_back(line.text);
+        return lines;
+    }
+    void PumpFor(double seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        PumpUntil(runtime, [&] { return std::chrono::steady_clock::now() >= until; }, seconds + 5);
+    }
+    int Requests(const ContentServer& server, const std::string& file) const
+    {
+        return static_cast<int>(std::ranges::count(server.requested, file));
+    }
 
     std::vector<EPatchStates> states;
 };
@@ -217,6 +238,115 @@ TEST_F(PatchFlowTest, ASecondRunIsReportedAndStartsAgain)
     EXPECT_EQ(Count("开始更新补丁..."), begun + 1);
     EXPECT_TRUE(PumpResult(runtime, second, 30));
     EXPECT_EQ(FsmManager::CurrentNodeName(), "FsmPatchDone");
+}
+
+TEST_F(PatchFlowTest, AHugeRefusedVersionFileIsQuotedShortlyAndAskedForAgain)
+{
+    WriteText(Published() / "Common" / "Common.version", std::string(1 << 20, '7'));
+    ContentServer server(Published());
+    auto start = StartHost(server.Url("main"));
+    PumpUntil(runtime, [&] { return Count("Update static version.") >= 3; });
+
+    EXPECT_FALSE(start.IsCompleted());
+    const auto refusals = LinesWith("refused version");
+    ASSERT_GE(refusals.size(), 2u);
+    EXPECT_TRUE(refusals.front().ends_with(" bytes)")) << refusals.front();
+    EXPECT_NE(refusals.front().find("… (1048"), std::string::npos) << refusals.front(); // 1 MB and the text around it
+    for (const auto& line : log)
+        EXPECT_LE(line.text.size(), 2 * MaxQuotedBytes) << line.text.substr(0, 100);
+}
+
+TEST_F(PatchFlowTest, AnExceptionWithoutAMessageFailsTheStartInsteadOfLeavingItWaiting)
+{
+    Publish("Common", "7", Published());
+    ContentServer server(Published());
+    showLoadingBar = [] { throw std::runtime_error(""); };
+    auto start = StartHost(server.Url("main"));
+    PumpUntil(runtime, [&] { return start.IsCompleted(); });
+
+    EXPECT_TRUE(start.IsFaulted());
+    EXPECT_TRUE(Logged("the patch update cannot go on: an exception without a message"));
+}
+
+struct FileFault {
+    const char* name;
+    void (*inject)(ContentServer& server, const fs::path& file);
+    const char* answer; // the server's answer as the log quotes it (its end) and the tip shows it
+};
+
+class DownloadFaults : public PatchFlowTest, public ::testing::WithParamInterface<FileFault> {};
+
+TEST_P(DownloadFaults, AFileThatNeverArrivesIsAskedForLessOftenLoggedOnceAndNamedInTheTip)
+{
+    Publish("Common", "6", Published());
+    ContentServer server(Published());
+    const std::string file = "stream.bundle";
+    GetParam().inject(server, Published() / "Common" / file);
+    auto start = StartHost(server.Url("main"));
+    PumpFor(4);
+
+    EXPECT_FALSE(start.IsCompleted());
+    // Downloaders begin at about 0, 1 and 3 s; each asks for the file 1 + 3 times.
+    const auto downloads = std::ranges::count(states, EPatchStates::DownloadWebFiles);
+    EXPECT_GE(downloads, 2);
+    EXPECT_LE(downloads, 4);
+    EXPECT_LE(Requests(server, file), 4 * 4);
+    const auto reports = LinesWith(file + " did not download");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports.front().find("package Common: " + file + " did not download (attempt 1): "), std::string::npos)
+        << reports.front();
+    EXPECT_NE(reports.front().find(GetParam().answer), std::string::npos) << reports.front();
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.back(), std::make_pair("资源下载失败，正在重试：" + file + "（" + GetParam().answer + "）", 0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DownloadFaults,
+    ::testing::Values(FileFault{"NotFound", [](ContentServer&, const fs::path& file) { fs::remove(file); }, "HTTP 404"},
+                      FileFault{"Unavailable",
+                                [](ContentServer& server, const fs::path& file) {
+                                    server.unavailableOnMain.insert(file.filename().string());
+                                },
+                                "HTTP 503"},
+                      FileFault{"WrongHash",
+                                [](ContentServer& server, const fs::path& file) {
+                                    server.corrupt.insert(file.filename().string());
+                                },
+                                "SHA-256 does not match the manifest"}),
+    [](const ::testing::TestParamInfo<FileFault>& fault) { return std::string(fault.param.name); });
+
+TEST_F(PatchFlowTest, AFileThatKeepsFailingIsLoggedAgainAfterTenSecondsWithItsAttemptCount)
+{
+    Publish("Common", "8", Published());
+    ContentServer server(Published());
+    server.unavailableOnMain.insert("offset.bundle");
+    auto start = StartHost(server.Url("main"));
+    PumpUntil(runtime, [&] { return LinesWith("offset.bundle did not download").size() >= 2; }, 25);
+
+    // Failures at about 0, 1, 3, 7 and 15 s: the first and the first after ten seconds are logged.
+    const auto reports = LinesWith("offset.bundle did not download");
+    EXPECT_NE(reports[0].find("(attempt 1)"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[1].find("(attempt 5)"), std::string::npos) << reports[1];
+    EXPECT_EQ(Requests(server, "offset.bundle"), 5 * 4);
+    EXPECT_FALSE(start.IsCompleted());
+}
+
+TEST_F(PatchFlowTest, AFileThatArrivesWithALaterDownloaderEndsTheUpdateAndClearsItsTip)
+{
+    Publish("Common", "9", Published());
+    ContentServer server(Published());
+    server.unavailableOnMain.insert("offset.bundle");
+    runtime.AddFrameSystem(0, [&] {
+        std::lock_guard lock(server.mutex);
+        if (std::ranges::count(server.requested, "offset.bundle") >= 4) // the first downloader gave up
+            server.unavailableOnMain.clear();
+    });
+    auto start = StartHost(server.Url("main"));
+    EXPECT_TRUE(PumpResult(runtime, start));
+
+    EXPECT_EQ(std::ranges::count(states, EPatchStates::DownloadWebFiles), 2);
+    EXPECT_EQ(tips.back(), std::make_pair(std::string(), 0.0f));
+    EXPECT_EQ(LinesWith("offset.bundle did not download").size(), 1u);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "StartupFixture.h"
+#include "content/PackageUpdate.h"
 #include "engine/Time.h"
 #include "ui/PercentLabel.h"
 
@@ -156,6 +159,114 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingStage{"NoCommonCanvas", "Case", true, nullptr,
                                    "Assets/ART/UI/UIPrefab/CommonPrefab/Canvas.prefab", "common canvas"}),
     [](const ::testing::TestParamInfo<FailingStage>& stage) { return std::string(stage.param.name); });
+
+int Requests(ContentServer& server, const std::string& file)
+{
+    std::lock_guard lock(server.mutex);
+    return static_cast<int>(std::ranges::count(server.requested, file));
+}
+
+TEST_F(InitTest, APassingFaultOnASubPackageIsTriedAgainAfterItsTip)
+{
+    Publish(Server());
+    ContentServer server(Server());
+    server.unavailableOnMain.insert("CommonShader.version");
+    std::vector<std::string> tipsSeen;
+    runtime.AddFrameSystem(1000, [&] {
+        if (tipsSeen.empty() || tipsSeen.back() != tips->text)
+            tipsSeen.push_back(tips->text);
+        std::lock_guard lock(server.mutex);
+        if (std::ranges::count(server.requested, "CommonShader.version") > 0)
+            server.unavailableOnMain.clear(); // one 503, then the server is back
+    });
+    BuildScene(PlayMode::Host);
+    init->HotfixResUrl = server.Url("main");
+    RunCase("Case");
+
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(Requests(server, "CommonShader.version"), 2);
+    EXPECT_TRUE(Logged("package CommonShader: the version step failed (attempt 1 of 4); trying again in 1 s"));
+    EXPECT_NE(std::ranges::find(tipsSeen, std::string(Init::UpdateFailedTip)), tipsSeen.end());
+    EXPECT_TRUE(ScriptsStarted());
+    EXPECT_TRUE(Preloaded());
+}
+
+struct FailingStep {
+    const char* name;
+    void (*inject)(ContentServer& server, const fs::path& packageA);
+    const char* file;     // the file of package A that is asked for on every try
+    int requestsPerTry;   // one, or the downloader's 1 + 3 per file
+};
+
+class FailingSteps : public StartupFixture, public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(FailingSteps, AreTriedFourTimesWithTheTipThenEndOnTheWarningCanvas)
+{
+    const FailingStep& c = GetParam();
+    Publish(Server());
+    ContentServer server(Server());
+    c.inject(server, Server() / "A");
+    BuildScene(PlayMode::Host);
+    init->HotfixResUrl = server.Url("main");
+    RunCase("Case", 30);
+
+    ASSERT_EQ(failures, std::vector<std::string>{std::string(Init::UpdateFailedTip)});
+    EXPECT_EQ(Requests(server, c.file), 4 * c.requestsPerTry);
+    for (int attempt = 1; attempt <= 3; ++attempt)
+        EXPECT_TRUE(Logged("package A: the " + std::string(c.name) + " step failed (attempt " + std::to_string(attempt) +
+                           " of 4); trying again in " + std::to_string(1 << (attempt - 1)) + " s"));
+    EXPECT_TRUE(Logged("start-up failed: package A: the " + std::string(c.name) + " step failed 4 time(s)"));
+    EXPECT_EQ(tips->text, Init::UpdateFailedTip);
+    EXPECT_EQ(Requests(server, "B.version"), 0);
+    EXPECT_FALSE(ScriptsStarted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingSteps,
+    ::testing::Values(
+        FailingStep{"version", [](ContentServer& server, const fs::path&) { server.unavailableOnMain.insert("A.version"); },
+                    "A.version", 1},
+        FailingStep{"manifest", [](ContentServer&, const fs::path& a) { fs::remove(a / "A_1.manifest"); }, "A_1.manifest", 1},
+        FailingStep{"download", [](ContentServer& server, const fs::path&) { server.corrupt.insert("a.bundle"); }, "a.bundle", 4}),
+    [](const ::testing::TestParamInfo<FailingStep>& step) { return std::string(step.param.name); });
+
+// A component that content can name: the template loads, but making a copy of it fails with an
+// exception that has no message.
+class FailsWhenCopied final : public engine::Component {
+    QEL_CLASS(FailsWhenCopied, (engine::Component), (), (), ())
+
+    FailsWhenCopied()
+    {
+        if (made++ > 0)
+            throw std::runtime_error("");
+    }
+    static inline int made = 0;
+};
+
+TEST_F(InitTest, AStageFailingWithoutAMessageStillEndsTheSequenceVisibly)
+{
+    engine::TypeRegistry::Default().Register<FailsWhenCopied>();
+    FailsWhenCopied::made = 0;
+    WriteText(Source() / "Assets/ART/UI/UIPrefab/CommonPrefab/Canvas.prefab", R"({"name": "Canvas",
+        "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "FailsWhenCopied"}],
+        "children": [{"name": "FixedLayer"}, {"name": "MostLayer"}, {"name": "TipsLayer"}, {"name": "FloatLayer"}]})");
+    BuildScene(PlayMode::EditorSimulate);
+    init->LoadCase("Case");
+    engine::testing::PumpUntil(runtime, [&] { return !failures.empty(); }, 5);
+
+    EXPECT_EQ(failures, std::vector<std::string>{"start-up failed: an exception without a message"});
+}
+
+TEST_F(InitTest, AFailureBeforeTheFirstStageIsShownToo)
+{
+    BuildScene(PlayMode::EditorSimulate);
+    engine::Object::DestroyImmediate(ResourcesManager::Ins.Get());
+    init->LoadCase("Case");
+    engine::testing::PumpUntil(runtime, [&] { return !failures.empty(); }, 5);
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures.front().find("the main scene has no ResourcesManager"), std::string::npos) << failures.front();
+}
 
 TEST_F(InitTest, TheSequenceStopsQuietlyWhenTheRunEndsWhileItLoads)
 {

@@ -19,6 +19,9 @@ end
 
 function Main:Start()
     print("sample: Start")
+    local line = native.StringBuilder("sample: started on ")
+    line:Append(native.DateTime.Now:ToString("yyyy年MM月dd日 dddd HH:mm"))
+    print(line:ToString())
     native.EventManager.ExecuteEvent("OnNormalQuit")
 end
 
