@@ -112,6 +112,7 @@ std::vector<Entry> SessionState::MakeEntries()
         Restored("LuaLoader::GameModule", LuaLoader::GameModule),
 
         // The patch update, before the content service whose package its downloader belongs to.
+        Emptied("PatchUpdater::_update", PS::_update),
         Emptied("PatchUpdater::Downloader", PS::Downloader),
         {"PatchUpdater::_eventGroup", [] { PS::_eventGroup.RemoveAllListener(); },
          [] { return PS::_eventGroup._cachedListener.empty(); }},
