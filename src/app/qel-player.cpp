@@ -39,6 +39,7 @@
 #include "records/RecordsTypes.h"
 #include "records/SessionHandOff.h"
 #include "script/ScriptTypes.h"
+#include "session/SessionState.h"
 #include "ui/WidgetExports.h"
 #include "util/UtilExports.h"
 #include "ui/WidgetTypes.h"
@@ -114,6 +115,7 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
         .dataDir = o.dataDir,
         .builtinDir = o.builtinDir,
     });
+    qel::SessionState::Reset();
     auto& types = TypeRegistry::Default();
     RegisterTypes(types);
     ListScriptVisibleClasses();

@@ -23,7 +23,7 @@ class ConfigManager final : public SceneSingleton<ConfigManager> {
 
     static constexpr std::string_view PreloadListLocation = "Assets/ResN/Common/Config/preloadlisttable";
 
-    // Created with the first ConfigManager; lives for the process.
+    // Created with the first ConfigManager; lives until the session's reset.
     static inline std::shared_ptr<Tables> Tb;
 
     // Absent until LoadPreloadList has completed.

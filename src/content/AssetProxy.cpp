@@ -167,6 +167,11 @@ void AssetProxy::Shutdown()
     State().options.reset();
 }
 
+bool AssetProxy::IsShutDown()
+{
+    return !State().options && !State().shipped && !State().service;
+}
+
 Task<bool> AssetProxy::StartAssetEngine(PlayMode playMode, std::string hostServerIP, std::string hostServerIP_BackUp,
                                         std::string gameVersion)
 {

@@ -116,6 +116,10 @@ public:
     static const ContentHooks& Hooks();
 
 private:
+    friend class SessionState;
+    // Neither configured nor started: as before the first Configure.
+    static bool IsShutDown();
+
     template <class T>
     static engine::Task<std::shared_ptr<T>> LoadWithCallback(engine::Task<assets::AssetHandle> load,
                                                              std::function<void(std::shared_ptr<T>)> callback)

@@ -30,6 +30,7 @@ public:
     void RemoveAllListener();
 
 private:
+    friend class SessionState;
     // By message type, as its event id.
     std::map<int, std::vector<EventListener>> _cachedListener;
 };

@@ -81,6 +81,7 @@ public:
     static int GetAllListenerCount();
 
 private:
+    friend class SessionState;
     static inline std::map<int, std::vector<EventListener>> _listeners;
     static inline std::vector<PostWrapper> _postWrappers;
 };

@@ -30,6 +30,7 @@ public:
     static std::string PreviousNodeName();
 
 private:
+    friend class SessionState;
     static inline std::vector<std::shared_ptr<IFsmNode>> _nodes;
     static inline IFsmNode* _curNode = nullptr;
     static inline IFsmNode* _preNode = nullptr;

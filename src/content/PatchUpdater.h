@@ -59,6 +59,7 @@ public:
     static inline std::vector<ProgressCallback> OnDownLoadProgressUpdate;
 
 private:
+    friend class SessionState;
     static void HandleStatesChange(const PatchEventMessageDefine::PatchStatesChange& message);
 
     static inline bool _isRun = false;

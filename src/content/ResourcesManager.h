@@ -125,6 +125,7 @@ class ResourcesManager final : public engine::Component {
     static std::string ShortName(std::string_view location);
 
 private:
+    friend class SessionState;
     static ResourcesManager& Running(std::string_view operation);
     void Index(const std::string& location, const std::string& package);
     engine::BuiltinAssets& Builtin();

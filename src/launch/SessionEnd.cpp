@@ -9,14 +9,11 @@
 #include "launch/SessionSecrets.h"
 
 namespace qel {
-namespace {
 
-void WriteToStandardOutput(std::string_view line)
+void SessionEnd::WriteToStandardOutput(std::string_view line)
 {
     std::cout << line << '\n' << std::flush;
 }
-
-} // namespace
 
 SessionEnd::Output SessionEnd::output = WriteToStandardOutput;
 

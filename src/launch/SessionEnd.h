@@ -38,6 +38,11 @@ public:
     static int ExitStatus(const SendData& record);
     // Writes the line and quits the run with the record's status.
     static void Report(const SendData& record);
+
+private:
+    friend class SessionState;
+    // Where output points at first.
+    static void WriteToStandardOutput(std::string_view line);
 };
 
 } // namespace qel

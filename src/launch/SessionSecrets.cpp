@@ -39,6 +39,13 @@ void SessionSecrets::Clear()
     s.values.clear();
 }
 
+bool SessionSecrets::Empty()
+{
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.values.empty();
+}
+
 std::string SessionSecrets::Mask(std::string_view text)
 {
     auto& s = State();

@@ -15,6 +15,7 @@ public:
 
     static void Set(std::string key, std::string token);
     static void Clear();
+    [[nodiscard]] static bool Empty();
     // text with every occurrence of the key and the token replaced by its mask.
     static std::string Mask(std::string_view text);
 };

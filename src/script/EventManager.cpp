@@ -24,9 +24,9 @@ using ByName = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>
 
 } // namespace
 
-// The two registries, made on first use and never cleared. Lists of the name registry are never
-// removed, and unordered_map keeps references to its elements across inserts, so a name walk may
-// hold its list while handlers register new names.
+// The two registries, made on first use and cleared only between sessions. Lists of the name
+// registry are never removed during a session, and unordered_map keeps references to its elements
+// across inserts, so a name walk may hold its list while handlers register new names.
 struct EventRegistries {
     ByName<EventManager::HandlerList> eventDic;
     // Keyed by the object's slot, which is unique to the object and outlives it: a destroyed
@@ -117,6 +117,16 @@ void EventManager::RemoveFirstEqual(HandlerList& list, const detail::HandlerBase
         return;
     list.entries.erase(it);
     ++list.version;
+}
+
+void EventManager::ClearRegistries()
+{
+    Registry() = {};
+}
+
+bool EventManager::RegistriesEmpty()
+{
+    return Registry().eventDic.empty() && Registry().objEventDic.empty();
 }
 
 EventManager::HandlerList* EventManager::FindNamed(std::string_view name)

@@ -81,6 +81,10 @@ class EventManager {
 
 private:
     friend struct EventRegistries;
+    friend class SessionState;
+    // Forgets every handler and name of both registries (a new session); never during a raise.
+    static void ClearRegistries();
+    static bool RegistriesEmpty();
     using HandlerPtr = std::shared_ptr<const detail::HandlerBase>;
 
     struct HandlerList {

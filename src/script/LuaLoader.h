@@ -65,6 +65,7 @@ class LuaLoader : public engine::Component {
     void OnDestroy() override;
 
 private:
+    friend class SessionState;
     static void ReplaceEnvironment();
     static void CloseEnvironments();
 

@@ -101,6 +101,7 @@ class LayerManager final : public engine::Component {
     void OnDestroy() override;
 
 private:
+    friend class SessionState;
     engine::Task<void> InitCavasN(std::function<void()> callback);
     void TakeCanvas(engine::GameObject& canvas, const std::string& canvasName);
     void TakeLayers(engine::GameObject& canvas);

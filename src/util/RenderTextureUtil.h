@@ -15,6 +15,7 @@ class RenderTextureUtil {
     static std::shared_ptr<engine::RenderTexture> RT();
 
 private:
+    friend class SessionState;
     static inline std::shared_ptr<engine::RenderTexture> _RT;
 };
 

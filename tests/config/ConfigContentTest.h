@@ -76,12 +76,6 @@ protected:
         config = &managers.AddComponent<ConfigManager>();
         language = &managers.AddComponent<LanguageManager>();
     }
-    void TearDown() override
-    {
-        ResourcesManager::SetLanguageConfigLoader(nullptr);
-        ContentTest::TearDown();
-    }
-
     template <class T>
     T Await(engine::Task<T> task)
     {

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "session/SessionState.h"
 
 namespace qel::testing {
 
@@ -32,19 +33,12 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        SessionState::Reset();
         host = &engine::GameObject::Create("Init").AddComponent<StartupHost>();
-        PatchUpdater::OnStateUpdate.clear();
-        PatchUpdater::OnDownLoadProgressUpdate.clear();
-        PatchUpdater::UpdatedPackageNum = 0;
         PatchUpdater::TotalUpdatedPackageNum = 2;
-        PatchUpdater::HasDownloadFile = false;
         WriteSource();
     }
-    void TearDown() override
-    {
-        PatchUpdater::set_Downloader(nullptr);
-        AssetProxy::Shutdown();
-    }
+    void TearDown() override { SessionState::Reset(); }
 
     fs::path Source() const { return temp.path / "source"; }
     fs::path Builtin() const { return temp.path / "builtin"; }

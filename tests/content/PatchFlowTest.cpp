@@ -10,6 +10,7 @@
 #include "content/FailureText.h"
 #include "content/PackageUpdate.h"
 #include "content/FsmManager.h"
+#include "session/SessionState.h"
 
 namespace qel {
 namespace {
@@ -21,7 +22,17 @@ struct TestMessage final : IEventMessage {
     static constexpr std::string_view TypeName = "TestMessage";
 };
 
-TEST(EventLoadManagerTest, ListenersRunLastRegisteredFirstAndADuplicateIsKeptOnce)
+// The hub and the machine are shared statics: each test starts and ends with a new session's.
+class SharedStaticsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SessionState::Reset(); }
+    void TearDown() override { SessionState::Reset(); }
+};
+using EventLoadManagerTest = SharedStaticsTest;
+using EventGroupTest = SharedStaticsTest;
+using FsmManagerTest = SharedStaticsTest;
+
+TEST_F(EventLoadManagerTest, ListenersRunLastRegisteredFirstAndADuplicateIsKeptOnce)
 {
     std::vector<std::string> calls;
     EventListener first = MakeEventListener([&](const IEventMessage&) { calls.push_back("first"); });
@@ -30,21 +41,20 @@ TEST(EventLoadManagerTest, ListenersRunLastRegisteredFirstAndADuplicateIsKeptOnc
         calls.push_back("second");
         EventLoadManager::RemoveListener<TestMessage>(second); // removes itself while called
     });
-    const int before = EventLoadManager::GetAllListenerCount();
     EventLoadManager::AddListener<TestMessage>(first);
     EventLoadManager::AddListener<TestMessage>(second);
     EventLoadManager::AddListener(typeid(TestMessage), first);
-    EXPECT_EQ(EventLoadManager::GetAllListenerCount(), before + 2);
+    EXPECT_EQ(EventLoadManager::GetAllListenerCount(), 2);
 
     EventLoadManager::SendMessage(TestMessage{});
     EXPECT_EQ(calls, (std::vector<std::string>{"second", "first"}));
     EventLoadManager::SendMessage(TestMessage{});
     EXPECT_EQ(calls, (std::vector<std::string>{"second", "first", "first"}));
     EventLoadManager::RemoveListener<TestMessage>(first);
-    EXPECT_EQ(EventLoadManager::GetAllListenerCount(), before);
+    EXPECT_EQ(EventLoadManager::GetAllListenerCount(), 0);
 }
 
-TEST(EventGroupTest, ADuplicateIsReportedAndAllAreTakenBack)
+TEST_F(EventGroupTest, ADuplicateIsReportedAndAllAreTakenBack)
 {
     std::vector<std::string> warnings;
     engine::ScopedLogListener listen([&](engine::LogLevel level, std::string_view text) {
@@ -77,7 +87,7 @@ private:
     std::string name_;
 };
 
-TEST(FsmManagerTest, LookupsByNameTransitionsAndUnknownNames)
+TEST_F(FsmManagerTest, LookupsByNameTransitionsAndUnknownNames)
 {
     std::vector<std::string> lines;
     engine::ScopedLogListener listen([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });

@@ -45,12 +45,6 @@ protected:
         ASSERT_TRUE(PumpResult(runtime, sub));
         manager = &engine::GameObject::Create("Resources").AddComponent<ResourcesManager>();
     }
-    void TearDown() override
-    {
-        ResourcesManager::SetLanguageConfigLoader(nullptr);
-        ContentTest::TearDown();
-    }
-
     void Collect(const std::string& package)
     {
         auto task = manager->CollectPath(package);

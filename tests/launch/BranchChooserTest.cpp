@@ -26,6 +26,7 @@
 #include "launch/ReceiveMessage.h"
 #include "launch/SessionStarter.h"
 #include "launch/StartParam.h"
+#include "session/SessionState.h"
 
 using namespace qel;
 using namespace qel::engine;
@@ -70,7 +71,7 @@ protected:
     BranchChooser()
     {
         Log::SetConsole(false);
-        MessageData::receiveData.reset();
+        SessionState::Reset();
         RegisterEngineTypes(registry);
         RegisterUiTypes(registry);
         RegisterLaunchTypes(registry);
@@ -83,7 +84,7 @@ protected:
     }
     ~BranchChooser() override
     {
-        MessageData::receiveData.reset();
+        SessionState::Reset();
         Log::SetConsole(true);
     }
 
@@ -162,11 +163,11 @@ TEST_F(BranchChooser, TheAKeyDeliversTheSampleMessageWhenThereIsOne)
         SCOPED_TRACE(c.key + " with sample '" + c.sample + "'");
         Runtime local{{.clock = ClockMode::FixedStep}};
         local.Scenes().SetSceneSource([](std::string_view) { return std::vector<std::unique_ptr<GameObject>>{}; });
-        MessageData::receiveData.reset();
+        MessageData::receiveData.clear();
         GameObject::Create("ReceiveMessage").AddComponent<ReceiveMessage>().sampleMessage = c.sample;
         Input::Install(local, InputScript::Parse(R"({"frame": 2, "action": "key", "key": ")" + c.key + "\"}", "keys.jsonl"));
         local.Run(4);
-        EXPECT_EQ(MessageData::receiveData, c.delivered ? std::optional<std::string>(c.sample) : std::nullopt);
+        EXPECT_EQ(MessageData::receiveData, c.delivered ? c.sample : "");
         EXPECT_EQ(local.Scenes().GetActiveScene().get_name() == "Start", c.delivered);
     }
 }

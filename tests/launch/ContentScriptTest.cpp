@@ -13,6 +13,7 @@
 #include "lua/LuaEnv.h"
 #include "lua/LuaTable.h"
 #include "script/LuaLoader.h"
+#include "session/SessionState.h"
 
 namespace fs = std::filesystem;
 using namespace qel;
@@ -44,12 +45,11 @@ struct ContentScriptTest : testing::Test {
             function Main:StartHotRenewal(callback) callback() end
         )");
         Write(dir / "source" / "Assets/ART/LuaSrcipt/Steps.lua", "return { first = 'wash hands' }");
-        LuaLoader::DisposeLuaEnv();
+        SessionState::Reset();
     }
     ~ContentScriptTest() override
     {
-        LuaLoader::DisposeLuaEnv();
-        AssetProxy::Shutdown();
+        SessionState::Reset();
         fs::remove_all(dir);
     }
 };

@@ -11,6 +11,7 @@
 #include "launch/MessageData.h"
 #include "launch/ReceiveMessage.h"
 #include "launch/StartParam.h"
+#include "session/SessionState.h"
 
 using namespace qel;
 using namespace qel::engine;
@@ -23,13 +24,11 @@ protected:
     {
         Log::SetConsole(false);
         rt.Scenes().SetSceneSource([](std::string_view) { return std::vector<std::unique_ptr<GameObject>>{}; });
-        MessageData::receiveData.reset();
-        MessageData::sendData.reset();
+        SessionState::Reset();
     }
     ~LaunchScenes() override
     {
-        MessageData::receiveData.reset();
-        MessageData::sendData.reset();
+        SessionState::Reset();
         Log::SetConsole(true);
     }
 

@@ -26,6 +26,7 @@
 #include "launch/Init.h"
 #include "launch/StartParam.h"
 #include "script/LuaLoader.h"
+#include "session/SessionState.h"
 #include "ui/Annulus.h"
 #include "ui/LayerManager.h"
 #include "ui/SmoothProgressBar.h"
@@ -38,22 +39,14 @@ protected:
     {
         engine::Log::SetConsole(std::getenv("QEL_TEST_LOG") != nullptr);
         engine::RegisterUiTypes(engine::TypeRegistry::Default());
-        PatchUpdater::OnStateUpdate.clear();
-        PatchUpdater::OnDownLoadProgressUpdate.clear();
-        PatchUpdater::HasDownloadFile = false;
-        PatchUpdater::UpdatedPackageNum = 0;
-        ResourcesManager::PreLoadPanel.clear();
+        SessionState::Reset();
         Init::ContentSource = Source();
         Init::ShowFailure = [this](const std::string& message) { failures.push_back(message); };
         WriteSource();
     }
     ~StartupFixture() override
     {
-        Init::ShowFailure = nullptr;
-        Init::ContentSource.clear();
-        PatchUpdater::set_Downloader(nullptr);
-        LuaLoader::DisposeLuaEnv();
-        AssetProxy::Shutdown();
+        SessionState::Reset();
         engine::Log::SetConsole(true);
     }
 

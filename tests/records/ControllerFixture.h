@@ -22,10 +22,10 @@
 #include "launch/MessageData.h"
 #include "launch/ReceiveMessage.h"
 #include "launch/SessionEnd.h"
-#include "launch/SessionSecrets.h"
 #include "launch/StartParam.h"
 #include "records/HttpController.h"
 #include "records/SessionHandOff.h"
+#include "session/SessionState.h"
 
 namespace qel::testing {
 
@@ -35,9 +35,7 @@ protected:
     {
         engine::Log::SetConsole(std::getenv("QEL_TEST_LOG") != nullptr);
         std::filesystem::remove_all(dataDir);
-        MessageData::receiveData.reset();
-        MessageData::sendData.reset();
-        SessionSecrets::Clear();
+        SessionState::Reset();
         SessionEnd::output = [this](std::string_view line) { endLines.emplace_back(line); };
         SessionHandOff::LoadCase = [this](const std::string& branch) { loadedCases.push_back(branch); };
         SessionHandOff::SetModule = [this](std::int32_t module) { modules.push_back(module); };
@@ -56,12 +54,7 @@ protected:
     }
     ~ControllerFixture() override
     {
-        SessionEnd::output = nullptr;
-        SessionHandOff::LoadCase = nullptr;
-        SessionHandOff::SetModule = nullptr;
-        SessionHandOff::Release = nullptr;
-        MessageData::sendData.reset();
-        SessionSecrets::Clear();
+        SessionState::Reset();
         std::filesystem::remove_all(dataDir);
         engine::Log::SetConsole(true);
     }

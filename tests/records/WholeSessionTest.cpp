@@ -29,8 +29,8 @@
 #include "launch/StartParam.h"
 #include "records/RecordsTypes.h"
 #include "records/SessionHandOff.h"
-#include "script/LuaLoader.h"
 #include "script/ScriptTypes.h"
+#include "session/SessionState.h"
 #include "ui/WidgetTypes.h"
 
 namespace qel {
@@ -58,8 +58,7 @@ protected:
         fs::create_directories(root);
         fs::copy(fs::path(QEL_BINARY_DIR) / "bin" / "builtin", builtin, fs::copy_options::recursive);
         fs::remove_all(builtin / "Packages");
-        MessageData::receiveData.reset();
-        MessageData::sendData.reset();
+        SessionState::Reset();
         SessionEnd::output = [this](std::string_view line) { endLines.emplace_back(line); };
         SessionHandOff::ConnectPlayer();
         StartParam::Overrides.PlayMode = PlayMode::Host;
@@ -68,14 +67,7 @@ protected:
     ~WholeSession() override
     {
         runtime.Scenes().LoadSceneNow("ReceiveMessage");
-        LuaLoader::DisposeLuaEnv();
-        StartParam::Overrides = {};
-        SessionEnd::output = nullptr;
-        SessionHandOff::LoadCase = nullptr;
-        SessionHandOff::SetModule = nullptr;
-        SessionHandOff::Release = nullptr;
-        Init::ShowFailure = nullptr;
-        MessageData::sendData.reset();
+        SessionState::Reset();
         fs::remove_all(root);
         engine::Log::SetConsole(true);
     }

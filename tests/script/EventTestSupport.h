@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "session/SessionState.h"
 
 namespace qel::test {
 
@@ -52,7 +53,12 @@ inline std::string Joined()
 // A fresh runtime, a journal, an event name no other test uses, and recorders by tag.
 class DispatchFixture : public ::testing::Test {
 protected:
-    DispatchFixture() { journal.clear(); }
+    DispatchFixture()
+    {
+        SessionState::Reset();
+        journal.clear();
+    }
+    ~DispatchFixture() override { SessionState::Reset(); }
 
     Recorder& Make(std::string tag)
     {

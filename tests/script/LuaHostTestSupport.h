@@ -15,6 +15,7 @@
 #include "EventTestSupport.h"
 #include "engine/Runtime.h"
 #include "script/LuaLoader.h"
+#include "session/SessionState.h"
 
 namespace qel::test {
 
@@ -44,14 +45,13 @@ class LuaHostFixture : public ::testing::Test {
 protected:
     LuaHostFixture()
     {
-        LuaLoader::DisposeLuaEnv();
-        LuaLoader::GameModule = 0;
+        SessionState::Reset();
         std::filesystem::create_directories(folder);
         LuaLoader::SetScriptSource(FolderSource(folder));
     }
     ~LuaHostFixture() override
     {
-        LuaLoader::DisposeLuaEnv();
+        SessionState::Reset();
         std::filesystem::remove_all(folder);
     }
 

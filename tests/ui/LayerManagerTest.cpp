@@ -90,34 +90,16 @@ protected:
         types.Register<CanvasProbe>();
         Journal().clear();
         for (const char* call : {"Main:Init", "Main:SetModule", "Main:Start"})
-            Listen(call, Keyed<>({this, call}, [call] { Journal().push_back(call); }));
-        Listen("HotPanel_Process", Keyed<float, std::string>({this, "progress"}, [this](float p, const std::string&) {
-                   progress.push_back(p);
-               }));
-        LuaLoader::DisposeLuaEnv();
+            EventManager::RegisterEvent(call, Keyed<>({this, call}, [call] { Journal().push_back(call); }));
+        EventManager::RegisterEvent("HotPanel_Process", Keyed<float, std::string>({this, "progress"}, [this](float p, const std::string&) {
+            progress.push_back(p);
+        }));
         LuaLoader::SetScriptSource([](const std::string& name) -> std::optional<std::string> {
             if (name == "Main.lua")
                 return MainScript;
             return std::nullopt;
         });
     }
-    void TearDown() override
-    {
-        for (const auto& unregister : unregisters)
-            unregister();
-        LuaLoader::DisposeLuaEnv();
-        LuaLoader::SetScriptSource(nullptr);
-        ResourcesManager::SetLanguageConfigLoader(nullptr);
-        ContentTest::TearDown();
-    }
-
-    template <class... A>
-    void Listen(const std::string& name, EventHandler<A...> handler)
-    {
-        EventManager::RegisterEvent(name, handler);
-        unregisters.push_back([name, handler] { EventManager::UnRegisterEvent(name, handler); });
-    }
-
     // Opens the main package with the canvas template (none: without it) and starts the resource
     // manager and the localisation.
     void StartContent(const std::optional<std::string>& canvas = FullCanvas)
@@ -191,7 +173,6 @@ protected:
 
     ResourcesManager* resources = nullptr;
     std::vector<float> progress;
-    std::vector<std::function<void()>> unregisters;
 };
 
 TEST_F(LayerManagerTest, CreationPicksTheUICameraSetsTheFrameRateAndAddsTheLoaderOnRequest)
