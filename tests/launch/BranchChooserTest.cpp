@@ -163,11 +163,11 @@ TEST_F(BranchChooser, TheAKeyDeliversTheSampleMessageWhenThereIsOne)
         SCOPED_TRACE(c.key + " with sample '" + c.sample + "'");
         Runtime local{{.clock = ClockMode::FixedStep}};
         local.Scenes().SetSceneSource([](std::string_view) { return std::vector<std::unique_ptr<GameObject>>{}; });
-        MessageData::receiveData.clear();
+        MessageData::receiveData.reset();
         GameObject::Create("ReceiveMessage").AddComponent<ReceiveMessage>().sampleMessage = c.sample;
         Input::Install(local, InputScript::Parse(R"({"frame": 2, "action": "key", "key": ")" + c.key + "\"}", "keys.jsonl"));
         local.Run(4);
-        EXPECT_EQ(MessageData::receiveData, c.delivered ? c.sample : "");
+        EXPECT_EQ(MessageData::receiveData, c.delivered ? std::optional<std::string>(c.sample) : std::nullopt);
         EXPECT_EQ(local.Scenes().GetActiveScene().get_name() == "Start", c.delivered);
     }
 }
