@@ -242,7 +242,8 @@ TEST_F(PatchFlowTest, ASecondRunIsReportedAndStartsAgain)
 
 TEST_F(PatchFlowTest, AHugeRefusedVersionFileIsQuotedShortlyAndAskedForAgain)
 {
-    WriteText(Published() / "Common" / "Common.version", std::string(1 << 20, '7'));
+    // Within the version file's size limit, far over what a log line quotes.
+    WriteText(Published() / "Common" / "Common.version", std::string(4000, '7'));
     ContentServer server(Published());
     auto start = StartHost(server.Url("main"));
     PumpUntil(runtime, [&] { return Count("Update static version.") >= 3; });
@@ -250,8 +251,7 @@ TEST_F(PatchFlowTest, AHugeRefusedVersionFileIsQuotedShortlyAndAskedForAgain)
     EXPECT_FALSE(start.IsCompleted());
     const auto refusals = LinesWith("refused version");
     ASSERT_GE(refusals.size(), 2u);
-    EXPECT_TRUE(refusals.front().ends_with(" bytes)")) << refusals.front();
-    EXPECT_NE(refusals.front().find("… (1048"), std::string::npos) << refusals.front(); // 1 MB and the text around it
+    EXPECT_NE(refusals.front().find("(4000 bytes)"), std::string::npos) << refusals.front();
     for (const auto& line : log)
         EXPECT_LE(line.text.size(), 2 * MaxQuotedBytes) << line.text.substr(0, 100);
 }
