@@ -4,6 +4,7 @@
 // it (the script host, a test); references and patches outlive it harmlessly. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ public:
     {
         lua_State* L = Checked();
         StackRestore restore(L);
+        ReserveStack(L, std::max(2, 1 + Results<R>::Count), "a chunk's results");
         const int handler = PushTraceback(L);
         Load(code, chunkName);
         ProtectedCall(L, 0, Results<R>::Count, handler);

@@ -49,6 +49,17 @@ concept Gettable = requires(lua_State* L) {
     throw LuaConversionError(fmt::format("expected {}, got {}", expected, ShownType(L, idx)));
 }
 
+[[noreturn]] void ThrowNoStackRoom(int count, std::string_view what, std::string_view member);
+
+// Makes room for count more values on L's stack before they are pushed; throws LuaError naming
+// what pushes them ("what" or "what.member") when the stack cannot grow that far. Lua itself
+// guarantees only a few free slots.
+inline void ReserveStack(lua_State* L, int count, std::string_view what, std::string_view member = {})
+{
+    if (!lua_checkstack(L, count)) [[unlikely]]
+        ThrowNoStackRoom(count, what, member);
+}
+
 template <>
 struct Stack<bool> {
     static void Push(lua_State* L, bool value) { lua_pushboolean(L, value); }
@@ -282,6 +293,7 @@ template <class Sequence, class T>
 struct SequenceStack {
     static void Push(lua_State* L, const Sequence& items)
     {
+        ReserveStack(L, 2, "a sequence pushed as a table"); // the table and one item at a time
         lua_createtable(L, static_cast<int>(items.size()), 0);
         lua_Integer i = 0;
         for (const T& item : items) {
@@ -467,6 +479,9 @@ int CallNative(lua_State* L, int first, const char* owner, const char* member, F
 {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         std::tuple<Held<A>...> held{ArgAt<A>(L, first + static_cast<int>(I), owner, member)...};
+        constexpr int pushed = (std::is_void_v<R> ? 0 : 1) + (0 + ... + (IsOutParameter<A> ? 1 : 0));
+        if constexpr (pushed > 1)
+            ReserveStack(L, pushed, owner, member);
         int count = 0;
         if constexpr (std::is_void_v<R>) {
             f(PassArg<A>(std::get<I>(held))...);
