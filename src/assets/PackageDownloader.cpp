@@ -270,7 +270,7 @@ void PackageDownloader::BeginDownload()
         return Finish(state_);
     state_->slotsRunning = slots;
     for (int i = 0; i < slots; ++i)
-        RunSlot(state_);
+        RunSlot(state_).Detach();
 }
 
 void PackageDownloader::Cancel()

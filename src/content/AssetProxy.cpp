@@ -182,7 +182,7 @@ Task<bool> AssetProxy::StartAssetEngine(PlayMode playMode, std::string hostServe
     InitializeThen(name,
                    Parameters(playMode, name, GetHostServerURL(hostServerIP, options.platform, name, gameVersion),
                               GetHostServerURL(hostServerIP_BackUp, options.platform, name, gameVersion)),
-                   std::move(then));
+                   std::move(then)).Detach();
     return task;
 }
 
@@ -202,7 +202,7 @@ Task<bool> AssetProxy::LoadSubPackage(std::string packageName, PlayMode playMode
     InitializeThen(packageName,
                    Parameters(playMode, packageName, GetSubPackageHostServerURL(hostServerIP, packageName),
                               GetSubPackageHostServerURL(hostServerIP_BackUp, packageName)),
-                   std::move(then));
+                   std::move(then)).Detach();
     return task;
 }
 

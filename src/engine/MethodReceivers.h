@@ -19,6 +19,7 @@
 
 #include "engine/Component.h"
 #include "engine/MethodArguments.h"
+#include "engine/Task.h"
 
 namespace qel::engine {
 
@@ -48,6 +49,22 @@ struct MethodShape<R (C::*)(A...) noexcept> : MethodShape<R (C::*)(A...)> {};
 template <class C, class R, class... A>
 struct MethodShape<R (C::*)(A...) const noexcept> : MethodShape<R (C::*)(A...)> {};
 
+template <class R>
+constexpr bool IsTask = false;
+template <class T>
+constexpr bool IsTask<Task<T>> = true;
+
+// Calls method on object: a caller by name does not wait, so a task it starts runs on detached.
+template <class T, class F, class... V>
+void CallDetached(T* object, F method, V&&... values)
+{
+    using R = decltype((object->*method)(std::forward<V>(values)...));
+    if constexpr (IsTask<R>)
+        (object->*method)(std::forward<V>(values)...).Detach();
+    else
+        (object->*method)(std::forward<V>(values)...);
+}
+
 // Calls method on object (when not null) with a copy of value, moved into an rvalue parameter.
 template <class Param, class T, class F, class V>
 void CallWithCopy(T* object, F method, V value)
@@ -55,9 +72,9 @@ void CallWithCopy(T* object, F method, V value)
     if (!object)
         return;
     if constexpr (std::is_rvalue_reference_v<Param>)
-        (object->*method)(std::move(value));
+        CallDetached(object, method, std::move(value));
     else
-        (object->*method)(value);
+        CallDetached(object, method, value);
 }
 
 // Whether method takes what arguments offers; calls it when object is not null.
@@ -67,7 +84,7 @@ bool TryCall(T* object, F method, const MethodArguments& arguments)
     using Shape = MethodShape<F>;
     if constexpr (Shape::arity == 0) {
         if (arguments.none && object)
-            (object->*method)();
+            CallDetached(object, method);
         return arguments.none;
     } else if constexpr (Shape::arity == 1) {
         using Param = std::tuple_element_t<0, typename Shape::Args>;
@@ -98,7 +115,7 @@ bool TryCall(T* object, F method, const MethodArguments& arguments)
             if (!arguments.objectType || *arguments.objectType != typeid(P) || (mutates && arguments.objectIsConst))
                 return false;
             if (object)
-                (object->*method)(*static_cast<P*>(arguments.object));
+                CallDetached(object, method, *static_cast<P*>(arguments.object));
         }
         return true;
     } else {

@@ -86,7 +86,7 @@ Task<void> Init::LoadCase(std::string name)
     std::vector<std::string> list{name};
     Resources("LoadCase").BranchName = name;
     // Not awaited: the sequence reports its own failure.
-    [[maybe_unused]] auto running = RunGuarded(LoadSubPackage(std::move(list)));
+    RunGuarded(LoadSubPackage(std::move(list))).Detach();
     co_return;
 }
 
@@ -281,7 +281,7 @@ void Init::UpdateFailed(const std::string& packageName, const std::string& step,
 void Init::ShowTips(const std::string& text, float seconds)
 {
     if (HotService* tips = HotService::get_Instance())
-        tips->ShowTips(text, seconds);
+        tips->ShowTips(text, seconds).Detach();
 }
 
 void Init::SetLoadingBarVisible(bool visible)

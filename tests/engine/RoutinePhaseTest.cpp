@@ -97,10 +97,11 @@ TEST(RoutinePhase, AWaitOfOneFrameResumesInTheNextFrameWhicheverPhaseStartedIt)
         {"a task continuation",
          [](UiTestScene& ui, PhaseHooks&, auto begin) {
              TaskCompletionSource<void> source;
-             [[maybe_unused]] auto continuation = [](Task<void> done, std::function<void()> then) -> Task<void> {
+             [](Task<void> done, std::function<void()> then) -> Task<void> {
                  co_await std::move(done);
                  then();
-             }(source.GetTask(), begin);
+             }(source.GetTask(), begin)
+                 .Detach();
              ui.rt.Run(2);
              std::thread([source]() mutable { source.SetResult(); }).join(); // runs early in frame 3
          },

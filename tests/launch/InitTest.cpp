@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InitTest, TheSequenceStopsQuietlyWhenTheRunEndsWhileItLoads)
 {
     BuildScene(PlayMode::EditorSimulate);
-    init->LoadCase("Case");
+    init->LoadCase("Case").Detach();
     engine::testing::PumpUntil(runtime, [&] { return ScriptsStarted(); });
     engine::Object::DestroyImmediate(&init->get_gameObject());
     for (int i = 0; i < 30; ++i)
