@@ -14,7 +14,7 @@
 
 #include "lua/Carried.h"
 #include "lua/HotfixSlot.h"
-#include "lua/LuaStack.h"
+#include "lua/LuaBinding.h"
 
 namespace qel::lua {
 
@@ -57,7 +57,7 @@ struct PatchCall {
         constexpr int results = (std::is_void_v<R> ? 0 : 1) + outs;
         constexpr int arguments = static_cast<int>(sizeof...(Pushed) + sizeof...(A));
         // The handler and the function, then the arguments; the results replace them.
-        ReserveStack(L, std::max(2 + arguments, 1 + results), owner, method);
+        ReserveStackFor<std::max(2 + arguments, 1 + results)>(L, owner, method);
         const int handler = PushTraceback(L);
         lua_rawgeti(L, LUA_REGISTRYINDEX, patch.function);
         (PushResult(L, first), ...);

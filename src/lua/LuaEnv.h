@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lua/LuaFunction.h"
+#include "lua/LuaBinding.h"
 #include "lua/LuaTable.h"
 
 namespace qel::lua {
@@ -39,7 +39,7 @@ public:
     {
         lua_State* L = Checked();
         StackRestore restore(L);
-        ReserveStack(L, std::max(2, 1 + Results<R>::Count), "a chunk's results");
+        ReserveStackFor<std::max(2, 1 + Results<R>::Count)>(L, "a chunk's results");
         const int handler = PushTraceback(L);
         Load(code, chunkName);
         ProtectedCall(L, 0, Results<R>::Count, handler);
