@@ -2,8 +2,9 @@
 // animation clip event and a UI event's scene listener name a method, and a component whose class
 // is registered here and describes a public method of that name (in its QEL_CLASS) gets it called
 // with what the caller offers (MethodArguments). Only the exact class registered counts; its
-// described methods include its bases'. MethodReceivers::Default() is the player's: subsystems
-// register their component types there at start-up. Main thread only.
+// described methods include its bases'. MethodReceivers::Default() is the player's, the receivers
+// of TypeRegistry::Default(): subsystems register their component types there at start-up, and a
+// registry of a test's own fills its own receivers. Main thread only.
 #pragma once
 
 #include <string>
