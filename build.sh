@@ -6,8 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 jobs=$(nproc)
+# CI builds with warnings as errors in trees of its own: the flag changes every compile command,
+# so sharing a tree with ./build.sh bench or run would rebuild all of it at each switch.
 werror=OFF
-[ -n "${CI:-}" ] && werror=ON
+tree=build
+if [ -n "${CI:-}" ]; then
+  werror=ON
+  tree=build-ci
+fi
 
 configure_and_build() { # dir, extra cmake options...
   local dir=$1; shift
@@ -18,24 +24,24 @@ configure_and_build() { # dir, extra cmake options...
 case "${1:-}" in
   run)
     ./scripts/setup.sh
-    configure_and_build build
+    configure_and_build "$tree"
     shift
-    exec build/bin/qel-player "$@"
+    exec "$tree"/bin/qel-player "$@"
     ;;
   test)
     ./scripts/setup.sh
-    configure_and_build build
+    configure_and_build "$tree"
     # Benchmarks measure speed; they run with ./build.sh bench, never as tests.
-    (cd build && ctest --output-on-failure -j "$jobs" -LE bench)
+    (cd "$tree" && ctest --output-on-failure -j "$jobs" -LE bench)
     echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    configure_and_build build-asan -DQEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -L unit)
+    configure_and_build "$tree-asan" -DQEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    (cd "$tree-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -L unit)
     ;;
   bench)
     ./scripts/setup.sh
-    configure_and_build build
-    # The full output stays in build/bench.log; the ratios and the verdict are shown.
-    (cd build && ctest -V -L bench 2>&1 | tee bench.log | grep -E "ratio |tests passed|tests failed")
+    configure_and_build "$tree"
+    # The full output stays in <tree>/bench.log (build/bench.log); the ratios and the verdict are shown.
+    (cd "$tree" && ctest -V -L bench 2>&1 | tee bench.log | grep -E "ratio |tests passed|tests failed")
     ;;
   *)
     echo "usage: ./build.sh run|test|bench" >&2

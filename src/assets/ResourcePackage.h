@@ -74,10 +74,10 @@ public:
     // Deletes the files of the cache folder that the active manifest does not list.
     engine::Task<void> ClearUnusedCacheFilesAsync();
 
-    AssetHandle LoadAssetAsync(std::string location);
-    SubAssetsHandle LoadSubAssetsAsync(std::string location);
-    SceneHandle LoadSceneAsync(std::string location);
-    RawFileHandle LoadRawFileAsync(std::string location);
+    [[nodiscard]] AssetHandle LoadAssetAsync(std::string location);
+    [[nodiscard]] SubAssetsHandle LoadSubAssetsAsync(std::string location);
+    [[nodiscard]] SceneHandle LoadSceneAsync(std::string location);
+    [[nodiscard]] RawFileHandle LoadRawFileAsync(std::string location);
     // The file's bytes now, or none when nothing is at the location; throws when it is damaged.
     std::optional<std::string> ReadRawFile(std::string_view location);
     std::vector<std::string> GetAssetPathsByTag(std::string_view tag) const;

@@ -198,7 +198,7 @@ Task<bool> AssetProxy::StartAssetEngine(PlayMode playMode, std::string hostServe
     InitializeThen(name,
                    Parameters(playMode, name, GetHostServerURL(hostServerIP, options.platform, name, gameVersion),
                               GetHostServerURL(hostServerIP_BackUp, options.platform, name, gameVersion)),
-                   completion, std::move(then));
+                   completion, std::move(then)).Detach();
     return task;
 }
 
@@ -221,7 +221,7 @@ Task<bool> AssetProxy::LoadSubPackage(std::string packageName, PlayMode playMode
     InitializeThen(packageName,
                    Parameters(playMode, packageName, GetSubPackageHostServerURL(hostServerIP, packageName),
                               GetSubPackageHostServerURL(hostServerIP_BackUp, packageName)),
-                   completion, std::move(then));
+                   completion, std::move(then)).Detach();
     return task;
 }
 

@@ -17,7 +17,7 @@ public:
     // The asset at location, wanted as the asset class typeName ("TextAsset", "Template"); none
     // when nothing is at that location. Throws when something is there but does not load. The
     // caller checks the class of what it gets.
-    virtual std::shared_ptr<Asset> Load(std::string_view location, std::string_view typeName) = 0;
+    [[nodiscard]] virtual std::shared_ptr<Asset> Load(std::string_view location, std::string_view typeName) = 0;
 };
 
 } // namespace qel::engine

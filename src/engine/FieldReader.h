@@ -46,7 +46,7 @@ public:
     virtual GameObject& FindObject(std::string_view path) = 0;
     // The first component of object that is of the registered type typeName or derives from it.
     virtual Component& FindComponent(GameObject& object, std::string_view typeName) = 0;
-    virtual std::shared_ptr<Asset> LoadAsset(std::string_view location, std::string_view typeName) = 0;
+    [[nodiscard]] virtual std::shared_ptr<Asset> LoadAsset(std::string_view location, std::string_view typeName) = 0;
 };
 
 // Specialised for every kind of value content can set; other types are not settable.

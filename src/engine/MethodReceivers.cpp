@@ -1,5 +1,7 @@
 #include "engine/MethodReceivers.h"
 
+#include "engine/TypeRegistry.h"
+
 namespace qel::engine {
 
 const MethodReceivers::Caller* MethodReceivers::CallerOf(const Component& component) const
@@ -24,8 +26,7 @@ MethodLookup MethodReceivers::Call(Component& component, std::string_view method
 
 MethodReceivers& MethodReceivers::Default()
 {
-    static MethodReceivers receivers;
-    return receivers;
+    return TypeRegistry::Default().Receivers();
 }
 
 } // namespace qel::engine

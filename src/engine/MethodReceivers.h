@@ -2,8 +2,9 @@
 // animation clip event and a UI event's scene listener name a method, and a component whose class
 // is registered here and describes a public method of that name (in its QEL_CLASS) gets it called
 // with what the caller offers (MethodArguments). Only the exact class registered counts; its
-// described methods include its bases'. MethodReceivers::Default() is the player's: subsystems
-// register their component types there at start-up. Main thread only.
+// described methods include its bases'. MethodReceivers::Default() is the player's, the receivers
+// of TypeRegistry::Default(): subsystems register their component types there at start-up, and a
+// registry of a test's own fills its own receivers. Main thread only.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "engine/Component.h"
 #include "engine/MethodArguments.h"
+#include "engine/Task.h"
 
 namespace qel::engine {
 
@@ -48,6 +50,22 @@ struct MethodShape<R (C::*)(A...) noexcept> : MethodShape<R (C::*)(A...)> {};
 template <class C, class R, class... A>
 struct MethodShape<R (C::*)(A...) const noexcept> : MethodShape<R (C::*)(A...)> {};
 
+template <class R>
+constexpr bool IsTask = false;
+template <class T>
+constexpr bool IsTask<Task<T>> = true;
+
+// Calls method on object: a caller by name does not wait, so a task it starts runs on detached.
+template <class T, class F, class... V>
+void CallDetached(T* object, F method, V&&... values)
+{
+    using R = decltype((object->*method)(std::forward<V>(values)...));
+    if constexpr (IsTask<R>)
+        (object->*method)(std::forward<V>(values)...).Detach();
+    else
+        (object->*method)(std::forward<V>(values)...);
+}
+
 // Calls method on object (when not null) with a copy of value, moved into an rvalue parameter.
 template <class Param, class T, class F, class V>
 void CallWithCopy(T* object, F method, V value)
@@ -55,9 +73,9 @@ void CallWithCopy(T* object, F method, V value)
     if (!object)
         return;
     if constexpr (std::is_rvalue_reference_v<Param>)
-        (object->*method)(std::move(value));
+        CallDetached(object, method, std::move(value));
     else
-        (object->*method)(value);
+        CallDetached(object, method, value);
 }
 
 // Whether method takes what arguments offers; calls it when object is not null.
@@ -67,7 +85,7 @@ bool TryCall(T* object, F method, const MethodArguments& arguments)
     using Shape = MethodShape<F>;
     if constexpr (Shape::arity == 0) {
         if (arguments.none && object)
-            (object->*method)();
+            CallDetached(object, method);
         return arguments.none;
     } else if constexpr (Shape::arity == 1) {
         using Param = std::tuple_element_t<0, typename Shape::Args>;
@@ -98,7 +116,7 @@ bool TryCall(T* object, F method, const MethodArguments& arguments)
             if (!arguments.objectType || *arguments.objectType != typeid(P) || (mutates && arguments.objectIsConst))
                 return false;
             if (object)
-                (object->*method)(*static_cast<P*>(arguments.object));
+                CallDetached(object, method, *static_cast<P*>(arguments.object));
         }
         return true;
     } else {

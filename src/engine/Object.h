@@ -39,7 +39,7 @@ class Object {
     void set_name(std::string name) { name_ = std::move(name); }
     std::int64_t GetInstanceID() const { return id_; }
     // False from the moment the object is destroyed, even while its memory still exists.
-    bool IsAlive() const { return slot_->object != nullptr; }
+    [[nodiscard]] bool IsAlive() const { return slot_->object != nullptr; }
     // The class name used in messages ("Image", "GameObject").
     virtual std::string_view GetTypeName() const = 0;
 
@@ -73,14 +73,14 @@ public:
     Ref(const Ref<U>& other) : slot_(other.RawSlot()) {}
 
     // The object, or null when none or destroyed.
-    T* Get() const { return slot_ && slot_->object ? static_cast<T*>(slot_->object) : nullptr; }
+    [[nodiscard]] T* Get() const { return slot_ && slot_->object ? static_cast<T*>(slot_->object) : nullptr; }
     T* operator->() const { return &Checked(); }
     T& operator*() const { return Checked(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    [[nodiscard]] explicit operator bool() const { return Get() != nullptr; }
 
     // A handle of a derived type when the object is one, else none.
     template <class U>
-    Ref<U> As() const
+    [[nodiscard]] Ref<U> As() const
     {
         return Ref<U>(dynamic_cast<U*>(Get()));
     }
@@ -89,11 +89,11 @@ public:
 
     // Two handles are equal when they name the same living object or are both none.
     template <class U>
-    bool operator==(const Ref<U>& other) const
+    [[nodiscard]] bool operator==(const Ref<U>& other) const
     {
         return static_cast<const Object*>(Get()) == static_cast<const Object*>(other.Get());
     }
-    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    [[nodiscard]] bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:
     T& Checked() const

@@ -16,7 +16,7 @@ Runtime* current = nullptr;
 
 // Runs one hook; an exception ends that hook only, as a content error would.
 template <class F>
-void Guarded(Component& c, const char* hook, F&& f)
+void RunHookLogged(Component& c, const char* hook, F&& f)
 {
     try {
         f();
@@ -193,7 +193,7 @@ void Runtime::RunStarts()
                 continue;
             c->started_ = true;
             if (c->hooks_ & HookStart)
-                Guarded(*c, "Start", [c] { c->Start(); });
+                RunHookLogged(*c, "Start", [c] { c->Start(); });
             if (c->IsAlive() && c->live_) {
                 if ((c->hooks_ & HookUpdate) && c->updateSlot_ < 0) {
                     c->updateSlot_ = static_cast<int>(updaters_.size());
@@ -219,7 +219,7 @@ void Runtime::RunUpdates(std::vector<Component*>& list, void (Component::*hook)(
         try {
             (c->*hook)();
         } catch (...) {
-            Guarded(*c, hookName, [] { throw; });
+            RunHookLogged(*c, hookName, [] { throw; });
         }
     }
 }
@@ -257,7 +257,7 @@ void Runtime::OnAttached(Component& c)
     if (!go.activeInHierarchy_)
         return;
     c.awoken_ = true;
-    Guarded(c, "Awake", [&c] { c.Awake(); });
+    RunHookLogged(c, "Awake", [&c] { c.Awake(); });
     if (c.IsAlive() && c.enabled_ && !c.live_ && go.activeInHierarchy_)
         Enable(c);
 }
@@ -295,7 +295,7 @@ void Runtime::Activate(GameObject& go)
             continue;
         if (!c->awoken_) {
             c->awoken_ = true;
-            Guarded(*c, "Awake", [c] { c->Awake(); });
+            RunHookLogged(*c, "Awake", [c] { c->Awake(); });
         }
         if (c->IsAlive() && c->enabled_ && !c->live_ && go.activeInHierarchy_)
             Enable(*c);
@@ -341,14 +341,14 @@ void Runtime::Enable(Component& c)
             lateUpdaters_.push_back(&c);
         }
     }
-    Guarded(c, "OnEnable", [&c] { c.OnEnable(); });
+    RunHookLogged(c, "OnEnable", [&c] { c.OnEnable(); });
 }
 
 void Runtime::Disable(Component& c)
 {
     c.live_ = false;
     Unlist(c);
-    Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
+    RunHookLogged(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
 void Runtime::Unlist(Component& c)
@@ -396,7 +396,7 @@ void Runtime::DestroyImmediate(Object& object)
     if (c->live_)
         Disable(*c);
     if (c->awoken_)
-        Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        RunHookLogged(*c, "OnDestroy", [c] { c->OnDestroy(); });
     routines_->StopAll(c);
     Unlist(*c);
     auto& list = c->get_gameObject().components_;
@@ -414,7 +414,7 @@ void Runtime::CallOnDestroy(GameObject& go)
     for (Component* c : ComponentsOf(go)) {
         if (c->IsAlive() && c->awoken_ && !c->destroying_) {
             c->destroying_ = true;
-            Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
+            RunHookLogged(*c, "OnDestroy", [c] { c->OnDestroy(); });
         }
     }
     for (GameObject* child : ChildrenOf(go)) {

@@ -8,7 +8,8 @@
 //      systems (input sampling, UI event delivery: AddFrameSystem);
 //   3. Start for components enabled since the last frame;
 //   4. Update;
-//   5. routines whose wait is over resume;
+//   5. routines whose wait is over resume (a wait begun in this frame, in any phase, is over in
+//      the next frame at the earliest);
 //   6. posted work runs again (task continuations);
 //   7. LateUpdate;
 //   8. destruction requested with Destroy, then queued scene loads, then memory of destroyed

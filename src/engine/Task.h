@@ -202,8 +202,9 @@ public:
 
 } // namespace detail
 
+// A task is awaited, polled or read; work started and not awaited says so with Detach().
 template <class T>
-class Task {
+class [[nodiscard]] Task {
     static_assert(!std::is_reference_v<T>, "a Task cannot carry a reference; use a pointer");
 
 public:
@@ -241,8 +242,12 @@ public:
         return Task(std::move(state));
     }
 
-    bool IsCompleted() const { return State().IsCompleted(); }
-    bool IsFaulted() const { return State().IsFaulted(); }
+    // Lets the work go on without this holder: nobody awaits it, and a failure is logged as
+    // unobserved. The task is empty afterwards.
+    void Detach() noexcept { state_.reset(); }
+
+    [[nodiscard]] bool IsCompleted() const { return State().IsCompleted(); }
+    [[nodiscard]] bool IsFaulted() const { return State().IsFaulted(); }
 
     // The value, or the failure rethrown; std::logic_error while the task is still running.
     std::add_lvalue_reference_t<T> Result() &

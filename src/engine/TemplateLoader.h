@@ -22,8 +22,8 @@ public:
     explicit TemplateLoader(const TypeRegistry& registry, AssetResolver* resolver = nullptr);
 
     // file names the source in error messages.
-    std::unique_ptr<GameObject> LoadTemplate(std::string_view text, std::string_view file) const;
-    std::vector<std::unique_ptr<GameObject>> LoadScene(std::string_view text, std::string_view file) const;
+    [[nodiscard]] std::unique_ptr<GameObject> LoadTemplate(std::string_view text, std::string_view file) const;
+    [[nodiscard]] std::vector<std::unique_ptr<GameObject>> LoadScene(std::string_view text, std::string_view file) const;
 
 private:
     const TypeRegistry& registry_;

@@ -140,12 +140,12 @@ class TypeRegistry {
 public:
     // Registering the same class again does nothing; another class under a taken name throws.
     // A type content can name can also be called by name from content (a scene's UI listener,
-    // an animation clip event), so its class joins the method receivers too.
+    // an animation clip event), so its class joins this registry's method receivers too.
     template <class T>
     void Register()
     {
         Add(ComponentType::Of<T>());
-        MethodReceivers::Default().Register<T>();
+        receivers_.Register<T>();
     }
     // Content that names `name` gets a T from now on, in place of what was registered under it:
     // a variant of the player standing in for a type that scenes name. name must outlive the
@@ -157,6 +157,9 @@ public:
     }
     // None when no type of that name is registered.
     const ComponentType* Find(std::string_view name) const;
+    // The classes of the registered types, callable by name; the default registry's are
+    // MethodReceivers::Default().
+    MethodReceivers& Receivers() { return receivers_; }
 
     // The player's registry, holding the engine's types (RegisterEngineTypes) from its first use.
     static TypeRegistry& Default();
@@ -165,6 +168,7 @@ private:
     void Add(ComponentType type);
 
     std::map<std::string_view, ComponentType, std::less<>> types_;
+    MethodReceivers receivers_;
 };
 
 template <class T>

@@ -96,7 +96,7 @@ Task<void> Init::LoadCase(std::string name)
     Log::Info("LoadCase--------------------" + name);
     HotfixResUrl_BackUp = HotfixResUrl;
     // Not awaited: the sequence reports its own failure.
-    [[maybe_unused]] auto running = RunGuarded(RunCase(std::move(name)));
+    RunGuarded(RunCase(std::move(name))).Detach();
     co_return;
 }
 
@@ -292,7 +292,7 @@ Routine Init::Download(std::string packageName, std::function<void()> callback)
 void Init::ShowTips(const std::string& text, float seconds)
 {
     if (HotService* tips = HotService::get_Instance())
-        tips->ShowTips(text, seconds);
+        tips->ShowTips(text, seconds).Detach();
 }
 
 void Init::SetLoadingBarVisible(bool visible)

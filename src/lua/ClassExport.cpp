@@ -36,6 +36,13 @@ int InstanceIndex(lua_State* L)
     return luaL_error(L, "%s has no member '%s'", lua_tostring(L, lua_upvalueindex(3)), KeyName(L, 2));
 }
 
+// A key missing from the methods table that a methods-only class's instances read members from
+// directly: the methods table's own __index. Upvalue: the class name.
+int NoMember(lua_State* L)
+{
+    return luaL_error(L, "%s has no member '%s'", lua_tostring(L, lua_upvalueindex(1)), KeyName(L, 2));
+}
+
 // obj.key = value. Upvalues: setters, the class name.
 int InstanceNewIndex(lua_State* L)
 {
@@ -166,6 +173,7 @@ void PushGroup(lua_State* L, const MemberGroup& group)
 }
 
 // Merges the group table at groupIdx into the live tables of the class (metatable at mtIdx).
+// Stack, above what the caller holds: classTable staticMt, then per target: from to [key value].
 void MergeGroup(lua_State* L, int groupIdx, int mtIdx, bool override)
 {
     groupIdx = lua_absindex(L, groupIdx);
@@ -183,14 +191,14 @@ void MergeGroup(lua_State* L, int groupIdx, int mtIdx, bool override)
                               {"setters", mtIdx, "__setters"},         {"staticGetters", staticMt, "__sgetters"},
                               {"staticSetters", staticMt, "__ssetters"}};
     for (const Target& target : targets) {
-        lua_getfield(L, groupIdx, target.from);
-        lua_getfield(L, target.owner, target.to);
+        lua_getfield(L, groupIdx, target.from); // from
+        lua_getfield(L, target.owner, target.to); // from to
         if (override) {
             lua_pushnil(L);
-            while (lua_next(L, -3)) {
-                lua_pushvalue(L, -2);
-                lua_insert(L, -2);
-                lua_rawset(L, -4);
+            while (lua_next(L, -3)) {      // from to key value
+                lua_pushvalue(L, -2);      // from to key value key
+                lua_insert(L, -2);         // from to key key value
+                lua_rawset(L, -4);         // from to key
             }
         } else {
             CopyMissing(L, -2, -1);
@@ -198,11 +206,39 @@ void MergeGroup(lua_State* L, int groupIdx, int mtIdx, bool override)
         lua_pop(L, 2);
     }
     // Statics and instance methods are both reachable from the class table.
-    lua_getfield(L, groupIdx, "statics");
+    lua_getfield(L, groupIdx, "statics"); // classTable staticMt statics
     CopyMissing(L, -1, classTable);
-    lua_getfield(L, groupIdx, "methods");
+    lua_getfield(L, groupIdx, "methods"); // classTable staticMt statics methods
     CopyMissing(L, -1, classTable);
     lua_pop(L, 4);
+}
+
+// How instances find members. A class with properties or fields reads through InstanceIndex; a
+// class with only methods has its methods table as __index, so the VM finds a method without a C
+// call, and that table's own metatable reports a missing member. Follows the getters: opening the
+// hidden members of a patched class may give it some.
+void SetInstanceLookup(lua_State* L, int mtIdx)
+{
+    mtIdx = lua_absindex(L, mtIdx);
+    lua_getfield(L, mtIdx, "__name");    // name
+    const int name = lua_gettop(L);
+    lua_getfield(L, mtIdx, "__methods"); // name methods
+    lua_getfield(L, mtIdx, "__getters"); // name methods getters
+    lua_pushnil(L);
+    if (lua_next(L, -2)) {               // name methods getters key value
+        lua_pop(L, 2);                   // name methods getters
+        lua_pushvalue(L, name);          // name methods getters name
+        lua_pushcclosure(L, &InstanceIndex, 3); // name index
+    } else {                             // name methods getters
+        lua_pop(L, 1);                   // name methods
+        lua_createtable(L, 0, 1);        // name methods methodsMt
+        lua_pushvalue(L, name);
+        lua_pushcclosure(L, &NoMember, 1);
+        lua_setfield(L, -2, "__index");
+        lua_setmetatable(L, -2);         // name methods
+    }
+    lua_setfield(L, mtIdx, "__index");   // name
+    lua_pop(L, 1);
 }
 
 } // namespace
@@ -215,8 +251,13 @@ OverloadSet& MemberGroup::MethodSet(std::vector<OverloadSet>& sets, const char* 
     return sets.emplace_back(OverloadSet{owner, name, {}});
 }
 
+// The instance metatable mt holds __methods, __getters, __setters, __hidden (the non-public group),
+// __class (the class table, whose metatable staticMt holds __sgetters and __ssetters), and the
+// metamethods. Stack, above what the caller holds: mt classTable staticMt, then the temporaries
+// of each step (a group table, a base's metatable, the class name), never more than a dozen.
 void BuildClass(lua_State* L, const ClassInfo& cls, const ClassMembers& members)
 {
+    ReserveStack(L, 16, "the export of class", cls.name);
     const int top = lua_gettop(L);
     lua_newtable(L); // instance metatable
     const int mt = lua_gettop(L);
@@ -240,14 +281,14 @@ void BuildClass(lua_State* L, const ClassInfo& cls, const ClassMembers& members)
     lua_pushvalue(L, classTable);
     lua_setfield(L, mt, "__class");
 
-    PushGroup(L, members.open);
+    PushGroup(L, members.open); // mt classTable staticMt group
     MergeGroup(L, -1, mt, true);
     lua_pop(L, 1);
     PushGroup(L, members.hidden);
     lua_setfield(L, mt, "__hidden");
 
     for (const ClassInfo* base : cls.bases) {
-        PushClassMetatable(L, *base);
+        PushClassMetatable(L, *base); // mt classTable staticMt baseMt
         const int baseMt = lua_gettop(L);
         for (const char* field : {"__methods", "__getters", "__setters"})
             CopyMissingField(L, baseMt, mt, field);
@@ -259,13 +300,11 @@ void BuildClass(lua_State* L, const ClassInfo& cls, const ClassMembers& members)
         lua_settop(L, baseMt - 1);
     }
 
-    lua_pushstring(L, cls.name.data());
+    lua_pushstring(L, cls.name.data()); // mt classTable staticMt name
     const int name = lua_gettop(L);
-    lua_getfield(L, mt, "__methods");
-    lua_getfield(L, mt, "__getters");
     lua_pushvalue(L, name);
-    lua_pushcclosure(L, &InstanceIndex, 3);
-    lua_setfield(L, mt, "__index");
+    lua_setfield(L, mt, "__name");
+    SetInstanceLookup(L, mt);
     lua_getfield(L, mt, "__setters");
     lua_pushvalue(L, name);
     lua_pushcclosure(L, &InstanceNewIndex, 2);
@@ -278,8 +317,6 @@ void BuildClass(lua_State* L, const ClassInfo& cls, const ClassMembers& members)
     lua_pushvalue(L, name);
     lua_pushcclosure(L, &StaticNewIndex, 2);
     lua_setfield(L, staticMt, "__newindex");
-    lua_pushvalue(L, name);
-    lua_setfield(L, mt, "__name");
     lua_pop(L, 1);
 
     lua_pushcfunction(L, &CollectObject);
@@ -297,8 +334,10 @@ void BuildClass(lua_State* L, const ClassInfo& cls, const ClassMembers& members)
 void OpenHiddenMembers(lua_State* L, const ClassInfo& cls)
 {
     PushClassMetatable(L, cls);
-    if (lua_getfield(L, -1, "__hidden") == LUA_TTABLE)
+    if (lua_getfield(L, -1, "__hidden") == LUA_TTABLE) {
         MergeGroup(L, -1, -2, false);
+        SetInstanceLookup(L, -2);
+    }
     lua_pop(L, 2);
 }
 

@@ -11,6 +11,7 @@
 
 #include "lua/Carried.h"
 #include "lua/ClassMembers.h"
+#include "lua/LuaFunction.h"
 #include "lua/LuaGuard.h"
 #include "lua/LuaStack.h"
 
@@ -113,7 +114,7 @@ void CollectMembers(MemberGroup& group)
         using D = decltype(d);
         if constexpr (Carried<D>) {
             using Traits = FunctionTraits<std::remove_cv_t<decltype(D::pointer)>>;
-            lua_CFunction call = &Guarded<&Traits::template Call<C, D>>;
+            lua_CFunction call = &LuaErrorOnThrow<&Traits::template Call<C, D>>;
             group.MethodSet(group.methods, owner, D::name).candidates.push_back({call, &Traits::Matches});
             if (HasPrefix(D::name, "get_") && Traits::Arity == 0)
                 group.getters.push_back({D::name + 4, call});
@@ -125,7 +126,7 @@ void CollectMembers(MemberGroup& group)
         using D = decltype(d);
         if constexpr (Carried<D>) {
             using Traits = FunctionTraits<std::remove_cv_t<decltype(D::pointer)>>;
-            lua_CFunction call = &Guarded<&Traits::template Call<C, D>>;
+            lua_CFunction call = &LuaErrorOnThrow<&Traits::template Call<C, D>>;
             group.MethodSet(group.statics, owner, D::name).candidates.push_back({call, &Traits::Matches});
             if (HasPrefix(D::name, "get_") && Traits::Arity == 0)
                 group.staticGetters.push_back({D::name + 4, call});
@@ -136,17 +137,17 @@ void CollectMembers(MemberGroup& group)
     boost::mp11::mp_for_each<bd::describe_members<C, Access>>([&](auto d) {
         if constexpr (Carried<decltype(d)>) {
             using F = Field<C, decltype(d)>;
-            group.getters.push_back({decltype(d)::name, &Guarded<&F::Get>});
+            group.getters.push_back({decltype(d)::name, &LuaErrorOnThrow<&F::Get>});
             if constexpr (F::Writable)
-                group.setters.push_back({decltype(d)::name, &Guarded<&F::Set>});
+                group.setters.push_back({decltype(d)::name, &LuaErrorOnThrow<&F::Set>});
         }
     });
     boost::mp11::mp_for_each<bd::describe_members<C, Access | bd::mod_static>>([&](auto d) {
         if constexpr (Carried<decltype(d)>) {
             using F = StaticField<C, decltype(d)>;
-            group.staticGetters.push_back({decltype(d)::name, &Guarded<&F::Get>});
+            group.staticGetters.push_back({decltype(d)::name, &LuaErrorOnThrow<&F::Get>});
             if constexpr (F::Writable)
-                group.staticSetters.push_back({decltype(d)::name, &Guarded<&F::Set>});
+                group.staticSetters.push_back({decltype(d)::name, &LuaErrorOnThrow<&F::Set>});
         }
     });
 }

@@ -118,14 +118,14 @@ int CallStatic(lua_State* L)
 template <auto Function>
 ExportList::Entry& ExportList::Entry::Static(const char* name)
 {
-    statics.emplace_back(name, &Guarded<&detail::CallStatic<Function>>);
+    statics.emplace_back(name, &LuaErrorOnThrow<&detail::CallStatic<Function>>);
     return *this;
 }
 
 template <auto Factory>
 ExportList::Entry& ExportList::Entry::Constructor()
 {
-    constructor = &Guarded<&detail::Construct<Factory>>;
+    constructor = &LuaErrorOnThrow<&detail::Construct<Factory>>;
     return *this;
 }
 

@@ -14,7 +14,7 @@
 
 #include "lua/Carried.h"
 #include "lua/HotfixSlot.h"
-#include "lua/LuaStack.h"
+#include "lua/LuaBinding.h"
 
 namespace qel::lua {
 
@@ -47,18 +47,21 @@ namespace detail {
 template <class R, class... A>
 struct PatchCall {
     template <class... Pushed>
-    static R Run(const hotfix::Patch& patch, A... args, const Pushed&... first)
+    static R Run(const hotfix::Patch& patch, const char* owner, const char* method, A... args, const Pushed&... first)
     {
         lua_State* L = static_cast<LuaEnvCore*>(patch.context)->state;
         if (!L)
             throw LuaError("a hot patch outlived its Lua environment");
         StackRestore restore(L);
+        constexpr int outs = (0 + ... + (IsOutParameter<A> ? 1 : 0));
+        constexpr int results = (std::is_void_v<R> ? 0 : 1) + outs;
+        constexpr int arguments = static_cast<int>(sizeof...(Pushed) + sizeof...(A));
+        // The handler and the function, then the arguments; the results replace them.
+        ReserveStackFor<std::max(2 + arguments, 1 + results)>(L, owner, method);
         const int handler = PushTraceback(L);
         lua_rawgeti(L, LUA_REGISTRYINDEX, patch.function);
         (PushResult(L, first), ...);
         (PushResult(L, args), ...);
-        constexpr int outs = (0 + ... + (IsOutParameter<A> ? 1 : 0));
-        constexpr int results = (std::is_void_v<R> ? 0 : 1) + outs;
         ProtectedCall(L, static_cast<int>(sizeof...(Pushed) + sizeof...(A)), results, handler);
         int next = handler + 1;
         if constexpr (std::is_void_v<R>) {
@@ -92,26 +95,39 @@ private:
     }
 };
 
-template <class P>
+// The trampoline of method D (a member descriptor) of class Owner, whose pointer type is P.
+template <class P, class Owner, class D>
 struct Trampoline;
-template <class R, class C, class... A>
-struct Trampoline<R (C::*)(A...)> {
-    static R Call(const hotfix::Patch& patch, C* self, A... args) { return PatchCall<R, A...>::Run(patch, static_cast<A&&>(args)..., self); }
+template <class R, class C, class... A, class Owner, class D>
+struct Trampoline<R (C::*)(A...), Owner, D> {
+    static R Call(const hotfix::Patch& patch, C* self, A... args)
+    {
+        return PatchCall<R, A...>::Run(patch, Owner::TypeName.data(), D::name, static_cast<A&&>(args)..., self);
+    }
 };
-template <class R, class C, class... A>
-struct Trampoline<R (C::*)(A...) const> {
-    static R Call(const hotfix::Patch& patch, const C* self, A... args) { return PatchCall<R, A...>::Run(patch, static_cast<A&&>(args)..., self); }
+template <class R, class C, class... A, class Owner, class D>
+struct Trampoline<R (C::*)(A...) const, Owner, D> {
+    static R Call(const hotfix::Patch& patch, const C* self, A... args)
+    {
+        return PatchCall<R, A...>::Run(patch, Owner::TypeName.data(), D::name, static_cast<A&&>(args)..., self);
+    }
 };
-template <class R, class... A>
-struct Trampoline<R (*)(A...)> {
-    static R Call(const hotfix::Patch& patch, A... args) { return PatchCall<R, A...>::Run(patch, static_cast<A&&>(args)...); }
+template <class R, class... A, class Owner, class D>
+struct Trampoline<R (*)(A...), Owner, D> {
+    static R Call(const hotfix::Patch& patch, A... args)
+    {
+        return PatchCall<R, A...>::Run(patch, Owner::TypeName.data(), D::name, static_cast<A&&>(args)...);
+    }
 };
 
 template <class C, class Signature>
 struct CtorTrampoline;
 template <class C, class... A>
 struct CtorTrampoline<C, void(A...)> {
-    static void Call(const hotfix::Patch& patch, C* self, A... args) { PatchCall<void, A...>::Run(patch, static_cast<A&&>(args)..., self); }
+    static void Call(const hotfix::Patch& patch, C* self, A... args)
+    {
+        PatchCall<void, A...>::Run(patch, C::TypeName.data(), ".ctor", static_cast<A&&>(args)..., self);
+    }
 };
 
 // The slots of the described methods the binding can carry, numbered per name from 0.
@@ -129,7 +145,7 @@ void CollectSlots(std::vector<SlotEntry>& slots, std::vector<std::pair<std::stri
                 n = it->second++;
             using P = std::remove_cv_t<decltype(D::pointer)>;
             slots.push_back({fmt::format("__Hotfix{}_{}", n, D::name), &hotfix::slotOf<D::pointer>,
-                             reinterpret_cast<void (*)()>(&Trampoline<P>::Call)});
+                             reinterpret_cast<void (*)()>(&Trampoline<P, C, D>::Call)});
         }
     });
 }

@@ -10,6 +10,12 @@ int Traceback(lua_State* L)
     return 1;
 }
 
+void ThrowNoStackRoom(int count, std::string_view what, std::string_view member)
+{
+    const std::string who = member.empty() ? std::string(what) : fmt::format("{}.{}", what, member);
+    throw LuaError(fmt::format("{}: the Lua stack has no room for {} more values", who, count));
+}
+
 [[noreturn]] void ThrowCallError(lua_State* L)
 {
     std::size_t size = 0;

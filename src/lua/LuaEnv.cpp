@@ -123,7 +123,7 @@ void LuaEnv::AddLoader(Loader loader)
         lua_rawseti(L, searchers, i + 1);
     }
     lua_pushinteger(L, static_cast<lua_Integer>(core_->loaders.size() - 1));
-    lua_pushcclosure(L, &Guarded<&SearchBody>, 1);
+    lua_pushcclosure(L, &LuaErrorOnThrow<&SearchBody>, 1);
     lua_rawseti(L, searchers, position);
 }
 

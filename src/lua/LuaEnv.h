@@ -5,13 +5,14 @@
 // outlive it harmlessly. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "lua/LuaFunction.h"
+#include "lua/LuaBinding.h"
 #include "lua/LuaTable.h"
 
 namespace qel::lua {
@@ -41,6 +42,7 @@ public:
     {
         lua_State* L = Checked();
         StackRestore restore(L);
+        ReserveStackFor<std::max(2, 1 + Results<R>::Count)>(L, "a chunk's results");
         const int handler = PushTraceback(L);
         Load(code, chunkName);
         ProtectedCall(L, 0, Results<R>::Count, handler);

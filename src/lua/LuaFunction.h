@@ -4,6 +4,7 @@
 // LuaError with the script's message and traceback. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,8 @@ public:
     {
         lua_State* L = State();
         StackRestore restore(L);
+        // The handler and the function, then the arguments; the results replace them.
+        ReserveStackFor<std::max(2 + static_cast<int>(sizeof...(A)), 1 + Results<R>::Count)>(L, "a native call of a Lua function");
         const int handler = PushTraceback(L, restore.Top());
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
         (PushResult(L, args), ...);
@@ -93,7 +96,7 @@ private:
     static void MakeMetatable(lua_State* L)
     {
         lua_createtable(L, 0, 3);
-        lua_pushcfunction(L, &Guarded<&CallBody>);
+        lua_pushcfunction(L, &LuaErrorOnThrow<&CallBody>);
         lua_setfield(L, -2, "__call");
         lua_pushcfunction(L, &Collect);
         lua_setfield(L, -2, "__gc");

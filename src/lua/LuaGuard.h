@@ -1,4 +1,4 @@
-// The one way native code is entered from Lua: Guarded<Body> is a lua_CFunction that runs Body
+// The one way native code is entered from Lua: LuaErrorOnThrow<Body> is a lua_CFunction that runs Body
 // and turns a C++ exception into a Lua error. Every destructor of Body's frame has run, and the
 // exception object is gone, before lua_error unwinds; no longjmp ever crosses a live C++ object.
 #pragma once
@@ -36,7 +36,7 @@ int RunCatching(lua_State* L)
 } // namespace detail
 
 template <int (*Body)(lua_State*)>
-int Guarded(lua_State* L)
+int LuaErrorOnThrow(lua_State* L)
 {
     const int results = detail::RunCatching<Body>(L);
     if (results >= 0)

@@ -3,6 +3,9 @@
 // it or throws LuaConversionError saying what was expected and what was found. A Lua integer and a
 // float stay apart: integers push as Lua integers, floating-point values as Lua floats, and an
 // integer is read only from a number with an exact integer value. Main thread only.
+//
+// Native code converting values includes lua/LuaBinding.h, which adds the callables and the class
+// export that these conversions instantiate.
 #pragma once
 
 #include <array>
@@ -47,6 +50,29 @@ concept Gettable = requires(lua_State* L) {
 [[noreturn]] inline void ThrowExpected(lua_State* L, int idx, std::string_view expected)
 {
     throw LuaConversionError(fmt::format("expected {}, got {}", expected, ShownType(L, idx)));
+}
+
+[[noreturn]] void ThrowNoStackRoom(int count, std::string_view what, std::string_view member);
+
+// Makes room for count more values on L's stack before they are pushed; throws LuaError naming
+// what pushes them ("what" or "what.member") when the stack cannot grow that far. Lua itself
+// guarantees only a few free slots.
+inline void ReserveStack(lua_State* L, int count, std::string_view what, std::string_view member = {})
+{
+    if (!lua_checkstack(L, count)) [[unlikely]]
+        ThrowNoStackRoom(count, what, member);
+}
+
+// Lua leaves LUA_MINSTACK free slots at the top level and for every C function it calls; a push of
+// at most half as many values fits beside the binding's own few, so only more are reserved.
+inline constexpr int UnreservedPushes = LUA_MINSTACK / 2;
+
+// ReserveStack for a number of values known at compile time.
+template <int Count>
+void ReserveStackFor(lua_State* L, std::string_view what, std::string_view member = {})
+{
+    if constexpr (Count > UnreservedPushes)
+        ReserveStack(L, Count, what, member);
 }
 
 template <>
@@ -203,14 +229,14 @@ struct Stack<T*> {
         if (lua_isnil(L, idx))
             return true;
         const ObjectBox* box = ToObjectBox(L, idx);
-        return box && box->cls->IsA(ClassOf<T>());
+        return box && box->cls->IsA(StaticClassOf<T>());
     }
     static T* Get(lua_State* L, int idx)
     {
         if (lua_isnil(L, idx))
             return nullptr;
         const ObjectBox* box = ToObjectBox(L, idx);
-        if (!box || !box->cls->IsA(ClassOf<T>()) || !box->ref.Get())
+        if (!box || !box->cls->IsA(StaticClassOf<T>()) || !box->ref.Get())
             ThrowExpected(L, idx, fmt::format("a {}", T::TypeName));
         return static_cast<T*>(box->ref.Get());
     }
@@ -282,6 +308,7 @@ template <class Sequence, class T>
 struct SequenceStack {
     static void Push(lua_State* L, const Sequence& items)
     {
+        ReserveStack(L, 2, "a sequence pushed as a table"); // the table and one item at a time
         lua_createtable(L, static_cast<int>(items.size()), 0);
         lua_Integer i = 0;
         for (const T& item : items) {
@@ -467,6 +494,8 @@ int CallNative(lua_State* L, int first, const char* owner, const char* member, F
 {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         std::tuple<Held<A>...> held{ArgAt<A>(L, first + static_cast<int>(I), owner, member)...};
+        constexpr int pushed = (std::is_void_v<R> ? 0 : 1) + (0 + ... + (IsOutParameter<A> ? 1 : 0));
+        ReserveStackFor<pushed>(L, owner, member);
         int count = 0;
         if constexpr (std::is_void_v<R>) {
             f(PassArg<A>(std::get<I>(held))...);
@@ -525,6 +554,3 @@ inline void ProtectedCall(lua_State* L, int args, int results, int handlerIdx)
 }
 
 } // namespace qel::lua
-
-#include "lua/LuaFunction.h"
-#include "lua/ClassExport.h"

@@ -1,11 +1,11 @@
 // A Lua table held by native code, with typed reads and writes of its fields. Reads honour the
-// table's metatable (__index), as a script's read would; a table without one is read directly.
+// table's metatable (__index), as a script's read would; a field the table holds is read directly.
 // A field of the wrong kind throws LuaConversionError naming the field. Main thread only.
 #pragma once
 
 #include <string>
 
-#include "lua/LuaStack.h"
+#include "lua/LuaBinding.h"
 
 namespace qel::lua {
 
@@ -23,11 +23,12 @@ public:
     {
         lua_State* L = State();
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-        if (lua_getmetatable(L, -1)) [[unlikely]] {
-            lua_pop(L, 1);
+        // A field the table holds is the value whatever its metatable says; only a missing one
+        // asks __index, which may raise, and so under protection.
+        lua_pushstring(L, key);
+        if (lua_rawget(L, -2) == LUA_TNIL && lua_getmetatable(L, -2)) [[unlikely]] {
+            lua_pop(L, 2);
             ReadThroughMetatable(L, key);
-        } else {
-            lua_getfield(L, -1, key);
         }
         return Converted<T>(L, key);
     }

@@ -133,7 +133,7 @@ void InstallNativeFunctions(lua_State* L, int idx)
     idx = lua_absindex(L, idx);
     lua_pushcfunction(L, &IsNull);
     lua_setfield(L, idx, "IsNull");
-    lua_pushcfunction(L, &Guarded<&HotfixBody>);
+    lua_pushcfunction(L, &LuaErrorOnThrow<&HotfixBody>);
     lua_setfield(L, idx, "hotfix");
     lua_pushcfunction(L, &CallBase);
     lua_setfield(L, idx, "callbase");

@@ -21,12 +21,14 @@ struct ObjectBox {
 };
 
 // The box at idx, null when the value is not a native object.
+// Two interpreter calls: only a full userdata has both a box's length and a block (a light
+// userdata has no length, a string or a table no block).
 inline ObjectBox* ToObjectBox(lua_State* L, int idx)
 {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(ObjectBox))
+    if (lua_rawlen(L, idx) != sizeof(ObjectBox))
         return nullptr;
     auto* box = static_cast<ObjectBox*>(lua_touserdata(L, idx));
-    return box->tag == ObjectBox::Tag ? box : nullptr;
+    return box && box->tag == ObjectBox::Tag ? box : nullptr;
 }
 
 // Pushes the object's one userdata (nil for null), typed by its dynamic class when that class is
@@ -45,7 +47,7 @@ template <class C>
     requires std::derived_from<C, engine::Object>
 C* SelfOf(lua_State* L, int idx, const char* member)
 {
-    const ClassInfo& want = ClassOf<C>();
+    const ClassInfo& want = StaticClassOf<C>();
     ObjectBox* box = ToObjectBox(L, idx);
     if (!box || (box->cls != &want && !box->cls->IsA(want))) [[unlikely]]
         ThrowNotInstance(L, idx, want, member);

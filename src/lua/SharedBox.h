@@ -37,12 +37,13 @@ struct SharedBox {
 };
 
 // The box at idx, null when the value is not a shared object.
+// Two interpreter calls, as for ToObjectBox.
 inline SharedBox* ToSharedBox(lua_State* L, int idx)
 {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(SharedBox))
+    if (lua_rawlen(L, idx) != sizeof(SharedBox))
         return nullptr;
     auto* box = static_cast<SharedBox*>(lua_touserdata(L, idx));
-    return box->tag == SharedBox::Tag ? box : nullptr;
+    return box && box->tag == SharedBox::Tag ? box : nullptr;
 }
 
 // Pushes the cached userdata of the object at address when it is a cls; false (nothing pushed) otherwise.
@@ -53,7 +54,7 @@ void CacheShared(lua_State* L, const void* address);
 template <class D>
 void* UpcastShared(void* object, const ClassInfo& target)
 {
-    if (&ClassOf<D>() == &target)
+    if (&StaticClassOf<D>() == &target)
         return object;
     void* found = nullptr;
     boost::mp11::mp_for_each<boost::describe::describe_bases<D, boost::describe::mod_public>>([&](auto base) {
@@ -104,9 +105,12 @@ template <SharedClass T>
 T* SharedAt(lua_State* L, int idx)
 {
     const SharedBox* box = ToSharedBox(L, idx);
-    if (!box || !box->cls->IsA(ClassOf<T>()))
+    const ClassInfo& want = StaticClassOf<T>();
+    if (!box)
         return nullptr;
-    return static_cast<T*>(box->upcast(box->object, ClassOf<T>()));
+    if (box->cls == &want) [[likely]]
+        return static_cast<T*>(box->object);
+    return box->cls->IsA(want) ? static_cast<T*>(box->upcast(box->object, want)) : nullptr;
 }
 
 // The shared object at idx as a T, sharing its ownership; empty when it is not one.

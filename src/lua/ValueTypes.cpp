@@ -232,18 +232,18 @@ void ExportValueType(lua_State* L)
         lua_setfield(L, -2, Layout<T>::fields[i].name);
     }
     lua_pushvalue(L, -1);
-    lua_pushcclosure(L, &Guarded<&Index<T>>, 1);
+    lua_pushcclosure(L, &LuaErrorOnThrow<&Index<T>>, 1);
     lua_setfield(L, -3, "__index");
-    lua_pushcclosure(L, &Guarded<&NewIndex<T>>, 1);
+    lua_pushcclosure(L, &LuaErrorOnThrow<&NewIndex<T>>, 1);
     lua_setfield(L, -2, "__newindex");
-    SetFunction(L, "__eq", &Guarded<&Equal<T>>);
-    SetFunction(L, "__tostring", &Guarded<&ToString<T>>);
+    SetFunction(L, "__eq", &LuaErrorOnThrow<&Equal<T>>);
+    SetFunction(L, "__tostring", &LuaErrorOnThrow<&ToString<T>>);
     if constexpr (Layout<T>::arithmetic) {
-        SetFunction(L, "__add", &Guarded<&Add<T>>);
-        SetFunction(L, "__sub", &Guarded<&Sub<T>>);
-        SetFunction(L, "__unm", &Guarded<&Unm<T>>);
-        SetFunction(L, "__mul", &Guarded<&Mul<T>>);
-        SetFunction(L, "__div", &Guarded<&Div<T>>);
+        SetFunction(L, "__add", &LuaErrorOnThrow<&Add<T>>);
+        SetFunction(L, "__sub", &LuaErrorOnThrow<&Sub<T>>);
+        SetFunction(L, "__unm", &LuaErrorOnThrow<&Unm<T>>);
+        SetFunction(L, "__mul", &LuaErrorOnThrow<&Mul<T>>);
+        SetFunction(L, "__div", &LuaErrorOnThrow<&Div<T>>);
     }
     lua_pushstring(L, ValueType<T>::info.name);
     lua_setfield(L, -2, "__name");
@@ -262,7 +262,7 @@ const ValueTypeInfo ValueType<Rect>::info{"Rect", &ExportValueType<Rect>};
 template <ExportedValue T>
 void PushValueConstructor(lua_State* L)
 {
-    lua_pushcfunction(L, &Guarded<&Construct<T>>);
+    lua_pushcfunction(L, &LuaErrorOnThrow<&Construct<T>>);
 }
 
 template void PushValueConstructor<Vector2>(lua_State*);

@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "engine/MainThread.h"
-#include "lua/LuaFunction.h"
+#include "lua/LuaBinding.h"
 
 namespace qel {
 

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "lua/LuaGuard.h"
-#include "lua/LuaStack.h"
+#include "lua/LuaBinding.h"
 #include "net/EndPoint.h"
 
 namespace qel::lua {
@@ -63,9 +63,9 @@ struct ValueType<EndPoint> {
 inline void ValueType<EndPoint>::ExportInto(lua_State* L)
 {
     lua_createtable(L, 0, 5);
-    const std::pair<const char*, lua_CFunction> functions[] = {{"__index", &Guarded<&Index>},
-                                                               {"__eq", &Guarded<&Equal>},
-                                                               {"__tostring", &Guarded<&ToString>}};
+    const std::pair<const char*, lua_CFunction> functions[] = {{"__index", &LuaErrorOnThrow<&Index>},
+                                                               {"__eq", &LuaErrorOnThrow<&Equal>},
+                                                               {"__tostring", &LuaErrorOnThrow<&ToString>}};
     for (const auto& [name, function] : functions) {
         lua_pushcfunction(L, function);
         lua_setfield(L, -2, name);
@@ -78,7 +78,7 @@ inline void ValueType<EndPoint>::ExportInto(lua_State* L)
 template <>
 inline void PushValueConstructor<EndPoint>(lua_State* L)
 {
-    lua_pushcfunction(L, &Guarded<&ValueType<EndPoint>::Construct>);
+    lua_pushcfunction(L, &LuaErrorOnThrow<&ValueType<EndPoint>::Construct>);
 }
 
 } // namespace qel::lua

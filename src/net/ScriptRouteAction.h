@@ -19,7 +19,7 @@
 #include <fmt/format.h>
 
 #include "engine/MainThread.h"
-#include "lua/LuaFunction.h"
+#include "lua/LuaBinding.h"
 #include "lua/LuaTable.h"
 #include "net/IRouteAction.h"
 #include "net/ScriptCallback.h"

@@ -22,7 +22,7 @@ void SessionHandOff::ConnectPlayer()
             init->HotfixResUrl = HotfixResUrl;
         if (ResourcesManager::Ins != nullptr && !HotRenewalUrl.empty())
             ResourcesManager::Ins->HotRenewalUrl = HotRenewalUrl;
-        init->LoadCase(branch);
+        init->LoadCase(branch).Detach();
     };
     SetModule = [](std::int32_t module) { LuaLoader::SetModule(module); };
     Init::ShowFailure = [](const std::string& message) {

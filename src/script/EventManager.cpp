@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "lua/LuaFunction.h"
+#include "lua/LuaBinding.h"
 #include "script/CollectionModifiedError.h"
 #include "script/ScriptHandler.h"
 

@@ -4,7 +4,7 @@
 // it; once the environment is disposed, calling it does nothing. Main thread only.
 #pragma once
 
-#include "lua/LuaFunction.h"
+#include "lua/LuaBinding.h"
 #include "script/EventHandler.h"
 
 namespace qel {

@@ -148,7 +148,7 @@ TEST_F(TaskFrames, FailingUnobservedTaskIsLogged)
     []() -> Task<void> {
         co_await Delay(0.1);
         throw std::runtime_error("the package list is missing");
-    }();
+    }().Detach();
     rt.Run(10);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Unobserved task exception: the package list is missing");

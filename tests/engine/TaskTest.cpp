@@ -78,7 +78,7 @@ TEST_F(TaskTest, ReadyMadeTasksAndUnfinishedOnes)
     EXPECT_FALSE(pending.IsCompleted());
     EXPECT_FALSE(pending.IsFaulted());
     EXPECT_THROW(pending.Result(), std::logic_error);
-    EXPECT_THROW(Task<int>().IsCompleted(), std::logic_error);
+    EXPECT_THROW((void)Task<int>().IsCompleted(), std::logic_error);
     EXPECT_TRUE(errors.lines.empty());
 }
 
@@ -127,7 +127,7 @@ TEST_F(TaskTest, AFailureNobodyObservesIsLoggedOnce)
     const std::vector<std::tuple<const char*, Scenario, std::size_t>> cases = {
         {"dropped before it fails",
          [](auto& source, auto&) {
-             FailAfter(source.GetTask());
+             FailAfter(source.GetTask()).Detach();
              source.SetResult();
          },
          1},
@@ -140,11 +140,11 @@ TEST_F(TaskTest, AFailureNobodyObservesIsLoggedOnce)
          1},
         {"completion source fails, its task dropped",
          [](auto& source, auto&) {
-             source.GetTask();
+             source.GetTask().Detach();
              source.SetException(Failure("bad dose"));
          },
          1},
-        {"ready-made failure dropped", [](auto&, auto&) { Task<void>::FromException(Failure("bad dose")); }, 1},
+        {"ready-made failure dropped", [](auto&, auto&) { Task<void>::FromException(Failure("bad dose")).Detach(); }, 1},
         {"awaited",
          [](auto& source, auto&) {
              auto outer = Swallow(FailAfter(source.GetTask()));
@@ -215,7 +215,7 @@ TEST_F(TaskTest, ADroppedTaskGoesOnAndAnAwaiterResumesBeforeTheCompletionReturns
 {
     TaskCompletionSource<int> source;
     int out = 0;
-    Store(source.GetTask(), &out);
+    Store(source.GetTask(), &out).Detach();
     source.SetResult(5);
     EXPECT_EQ(out, 5);
 }

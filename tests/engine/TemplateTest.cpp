@@ -283,7 +283,7 @@ TEST_F(TemplateTest, LoadErrorsNameFileObjectAndField)
     const TemplateLoader loader(registry, &assets);
     for (const Row& row : rows) {
         try {
-            loader.LoadTemplate(row.snippet, "bad.prefab");
+            (void)loader.LoadTemplate(row.snippet, "bad.prefab");
             ADD_FAILURE() << "loaded: " << row.snippet;
         } catch (const ContentLoadError& e) {
             EXPECT_STREQ(e.what(), row.message);

@@ -271,7 +271,7 @@ TEST_F(InitTest, AFailureBeforeTheFirstStageIsShownToo)
 TEST_F(InitTest, TheSequenceStopsQuietlyWhenTheRunEndsWhileItLoads)
 {
     BuildScene(PlayMode::EditorSimulate);
-    init->LoadCase("Case");
+    init->LoadCase("Case").Detach();
     engine::testing::PumpUntil(runtime, [&] { return ScriptsStarted(); });
     engine::Object::DestroyImmediate(&init->get_gameObject());
     for (int i = 0; i < 30; ++i)

@@ -119,7 +119,7 @@ protected:
     // failure is shown, or the time is up.
     void RunCase(const std::string& branch, double seconds = 20)
     {
-        init->LoadCase(branch);
+        init->LoadCase(branch).Detach();
         engine::testing::PumpUntil(runtime, [&] { return Preloaded() || !failures.empty(); }, seconds);
         // The preload itself finishes a frame or two later.
         for (int i = 0; i < 5; ++i)

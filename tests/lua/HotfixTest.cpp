@@ -1,5 +1,8 @@
+#include <array>
+#include <numeric>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "LuaFixture.h"
 
@@ -68,6 +71,36 @@ TEST_F(HotfixTest, StaticAndByReferencePatches)
     int half = 1;
     EXPECT_TRUE(counter.TryHalve(half));
     EXPECT_EQ(half, 124);
+}
+
+template <std::size_t... I>
+void SpreadInto(Counter& counter, std::array<int, Counter::SpreadCount>& outs, std::index_sequence<I...>)
+{
+    counter.Spread(outs[I]...);
+}
+
+TEST_F(HotfixTest, APatchedMethodGivesBackMoreValuesThanTheStackGuarantees)
+{
+    Counter& counter = NewCounter();
+    SetGlobal("c", &counter);
+    env.DoString(R"(native.hotfix(native.Counter, 'Spread', function(self, ...)
+        local doubled = {}
+        for i = 1, select('#', ...) do doubled[i] = select(i, ...) * 2 end
+        return table.unpack(doubled) end))");
+    std::array<int, Counter::SpreadCount> outs{};
+    std::iota(outs.begin(), outs.end(), 1);
+    SpreadInto(counter, outs, std::make_index_sequence<Counter::SpreadCount>{}); // native caller
+    for (int i = 0; i < Counter::SpreadCount; ++i)
+        EXPECT_EQ(outs[static_cast<std::size_t>(i)], 2 * (i + 1)) << "result " << i + 1;
+    // A script caller gets them all as results.
+    EXPECT_EQ(env.DoString<int>(R"(
+        local args = {}
+        for i = 1, 60 do args[i] = i end
+        local results = { c:Spread(table.unpack(args)) }
+        local sum = 0
+        for _, v in ipairs(results) do sum = sum + v end
+        return #results * 10000 + sum)"),
+              60 * 10000 + 60 * 61);
 }
 
 TEST_F(HotfixTest, PatchingOpensNonPublicMembers)

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -93,6 +94,21 @@ TEST_F(LuaEnvTest, FunctionsTakeNativeArgumentsAndGiveResults)
     EXPECT_EQ(text, "2/3");
     auto main = env.DoString<LuaTable>("return { base = 10, Add = function(self, n) return self.base + n end }");
     EXPECT_EQ(main.CallMethod<int>("Add", 5), 15);
+}
+
+template <std::size_t... I>
+long long CallWithPositions(const LuaFunction& f, std::index_sequence<I...>)
+{
+    return f.Call<long long>(static_cast<long long>(I + 1)...);
+}
+
+TEST_F(LuaEnvTest, AFunctionTakesMoreArgumentsThanTheStackGuarantees)
+{
+    auto count = env.DoString<LuaFunction>(R"(return function(...)
+        local sum = 0
+        for i = 1, select('#', ...) do sum = sum + select(i, ...) end
+        return select('#', ...) * 10000 + sum end)");
+    EXPECT_EQ(CallWithPositions(count, std::make_index_sequence<60>{}), 60 * 10000 + 60 * 61 / 2);
 }
 
 TEST_F(LuaEnvTest, ReferencesAreHarmlessAfterDisposal)

@@ -54,6 +54,24 @@ TEST_F(SharedObjectTest, FieldsPropertiesMethodsAndReferences)
     }
 }
 
+TEST_F(SharedObjectTest, AMethodsOnlyClassFindsMethodsInItsTableAndNamesWhatIsMissing)
+{
+    SetGlobal("l", std::make_shared<Ledger>());
+    EXPECT_EQ(env.DoString<std::int64_t>("l:Add(2) return l:Add(3)"), 5);
+    EXPECT_TRUE(env.DoString<bool>("return type(getmetatable(l).__index) == 'table'"));
+    const std::tuple<const char*, const char*> failures[] = {
+        {"return l.nothing", "Ledger has no member 'nothing'"},
+        {"return l[1]", "Ledger has no member 'number'"},
+        {"l.total = 1", "Ledger has no settable member 'total'"},
+        {"l.Add({}, 1)", "Ledger.Add: expected a Ledger as self, got a table"},
+    };
+    for (auto [code, expected] : failures) {
+        auto [ok, message] = env.DoString<std::tuple<bool, std::string>>(std::string("return pcall(function() ") + code + " end)");
+        EXPECT_FALSE(ok) << code;
+        EXPECT_NE(message.find(expected), std::string::npos) << code << ": " << message;
+    }
+}
+
 TEST_F(SharedObjectTest, DerivedObjectsReachTheirBaseMembersAndPassAsTheBase)
 {
     const auto [interest, owner, same] = env.DoString<std::tuple<std::int64_t, std::string, bool>>(R"(

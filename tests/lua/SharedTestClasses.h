@@ -1,6 +1,6 @@
 // Shared (not engine-owned) classes the binding tests export: an account with a field, a property,
 // a static factory, a shared parameter and result, a by-reference shared parameter, and a derived
-// account whose base members are reached through the base's description.
+// account whose base members are reached through the base's description; a ledger with methods only.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +52,16 @@ class Savings : public Account {
 
     std::int64_t rate;
     std::int64_t AddInterest() { return Deposit(balance * rate / 100); }
+};
+
+// A class whose export holds only methods.
+class Ledger {
+    QEL_CLASS(Ledger, (), (Add), (), ())
+
+    std::int64_t Add(std::int64_t amount) { return total += amount; }
+
+private:
+    std::int64_t total = 0;
 };
 
 } // namespace qel::lua::test

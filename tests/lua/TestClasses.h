@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <boost/preprocessor/repetition/enum_params.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "lua/HotfixSlot.h"
@@ -22,7 +24,7 @@ struct Tracked {
 class Counter : public engine::Component {
     QEL_CLASS(Counter, (engine::Component),
               (value, label, (int(int))Add, (int(std::string))Add, get_doubled, get_step, set_step, Twice, TryHalve, Fail,
-               Apply, Ratio, Times),
+               Apply, Ratio, Times, Spread),
               (), (secret, Secret))
     QEL_HOTFIX_CLASS(Counter, void())
 
@@ -79,6 +81,16 @@ class Counter : public engine::Component {
     {
         Tracked tracked;
         return f(value);
+    }
+    // Sixty by-reference results, more values than Lua's stack guarantees room for: each becomes
+    // its position.
+    static constexpr int SpreadCount = 60;
+    void Spread(BOOST_PP_ENUM_PARAMS(60, int& out))
+    {
+        QEL_HOTFIX(Spread, BOOST_PP_ENUM_PARAMS(60, out));
+        int* outs[] = {BOOST_PP_ENUM_PARAMS(60, &out)};
+        for (int i = 0; i < SpreadCount; ++i)
+            *outs[i] = i + 1;
     }
     double Ratio() const { return value / 2.0; }
     double Times(double factor) const { return value * factor; }

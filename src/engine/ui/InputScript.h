@@ -22,7 +22,7 @@ namespace qel::engine {
 class InputScript final : public InputSource {
 public:
     // Reading or parsing failures throw std::runtime_error naming the file and line.
-    static std::unique_ptr<InputScript> Load(const std::filesystem::path& file);
+    [[nodiscard]] static std::unique_ptr<InputScript> Load(const std::filesystem::path& file);
     static std::unique_ptr<InputScript> Parse(std::string_view text, std::string name);
 
     void Sample(InputState& state) override;

@@ -172,7 +172,7 @@ TEST_F(SceneListenerTest, ListenersThatCannotBeCalledAreLoadErrors)
             R"({"objects": [{"name": "Lamp", "components": [{"type": "Lamp"}]}, {"name": "Panel", "children": [
                 {"name": "Control", "components": [)" + control + "]}]}]}";
         try {
-            loader.LoadScene(scene, "Scenes/Broken.scene");
+            (void)loader.LoadScene(scene, "Scenes/Broken.scene");
             ADD_FAILURE() << "loaded: " << control;
         } catch (const ContentLoadError& e) {
             EXPECT_EQ(e.what(), "Scenes/Broken.scene: Panel/Control: " + std::string(row.message));
