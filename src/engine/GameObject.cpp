@@ -41,9 +41,20 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child)
 
 std::string GameObject::GetPath() const
 {
-    std::string path = get_name();
-    for (const GameObject* p = parent_; p; p = p->parent_)
-        path = p->get_name() + "/" + path;
+    // Put together from the root down: prepending would copy the path once per level.
+    std::vector<const GameObject*> chain;
+    std::size_t length = 0;
+    for (const GameObject* p = this; p; p = p->parent_) {
+        chain.push_back(p);
+        length += p->get_name().size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin())
+            path += '/';
+        path += (*it)->get_name();
+    }
     return path;
 }
 
