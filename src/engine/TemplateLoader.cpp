@@ -56,6 +56,9 @@ Json Parse(std::string_view text, std::string_view file)
     } catch (const Json::parse_error& e) {
         throw ContentLoadError(std::string(file), "", "",
                                fmt::format("invalid JSON at byte {}: {}", e.byte, SyntaxProblem(e.what())));
+    } catch (const Json::out_of_range&) {
+        // The reader's message quotes the whole number, which may be any length.
+        throw ContentLoadError(std::string(file), "", "", "invalid JSON: a number is out of range");
     }
 }
 

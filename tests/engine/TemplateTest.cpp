@@ -277,6 +277,7 @@ TEST_F(TemplateTest, LoadErrorsNameFileObjectAndField)
          R"(bad.prefab: Panel/A: colour: unknown key)"},
         {R"({"name": "Panel", "tag": 5})", R"(bad.prefab: Panel: tag: expected text, got 5)"},
         {R"({"name": "Panel", "children": [{"active": true}]})", R"(bad.prefab: Panel/children[0]: name: missing)"},
+        {R"({"name": "Panel", "tag": 1e99999})", R"(bad.prefab: invalid JSON: a number is out of range)"},
         {R"({"name": "Panel",})",
          R"(bad.prefab: invalid JSON at byte 18: syntax error while parsing object key - unexpected '}'; expected string literal)"},
     };
