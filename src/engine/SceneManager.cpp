@@ -43,6 +43,7 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, std::vector<std::unique
             UnloadScene(*scenes_.back());
     }
     Scene& scene = CreateScene(std::string(name));
+    GameObject::NoteStructureChanged();
     for (auto& root : roots)
         Runtime::Current().Place(std::move(root), nullptr, &scene);
     Log::Info("Scene '{}' loaded", name);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -17,6 +18,7 @@
 
 namespace qel::engine {
 
+class GraphicRaycaster;
 class Runtime;
 
 class EventSystem : public Component {
@@ -33,6 +35,8 @@ class EventSystem : public Component {
     bool IsPointerOverGameObject() const { return pointerOverUi_; }
     // Every graphic under a screen point, topmost first.
     std::vector<RaycastResult> RaycastAll(Vector2 screen) const;
+    // The same as of the ray casters' last Refresh.
+    std::vector<RaycastResult> CastAll() const;
     const PointerEventData& Pointer() const { return pointer_; }
     // One frame of event delivery; the frame system calls it.
     void Process();
@@ -48,6 +52,11 @@ private:
     void ResetPointer();
 
     PointerEventData pointer_;
+    // What the last cast was made for: the cast is made again only when the pointer, a button,
+    // the touches, the ray casters or what they see changed.
+    bool cast_ = false;
+    int touchCount_ = 0;
+    std::vector<std::pair<const GraphicRaycaster*, std::uint64_t>> castFor_;
     Vector2 lastDragPosition_{0, 0};
     bool pointerOverUi_ = false;
     Runtime* runtime_ = nullptr;

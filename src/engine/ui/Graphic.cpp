@@ -64,16 +64,28 @@ void Graphic::AddQuad(VertexHelper& vh, const Rect& area, const Rect& uv) const
 
 bool Graphic::HitsScreenPoint(Vector2 screen) const
 {
-    const RectTransform& rect = get_rectTransform();
-    auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen);
-    if (!local)
-        return false;
-    Rect r = rect.get_rect();
+    auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(get_rectTransform(), screen);
+    return local && HitsLocalPoint(*local);
+}
+
+bool Graphic::HitsWorldPoint(const Vector3& world) const
+{
+    return HitsLocalPoint(Vector2(get_rectTransform().InverseTransformPoint(world)));
+}
+
+bool Graphic::HitsLocalPoint(Vector2 local) const
+{
+    Rect r = get_rectTransform().get_rect();
     r.x += raycastPadding.x;
     r.y += raycastPadding.y;
     r.width -= raycastPadding.x + raycastPadding.z;
     r.height -= raycastPadding.y + raycastPadding.w;
-    return r.Contains(*local) && IsRaycastLocationValid(*local);
+    return r.Contains(local) && IsRaycastLocationValid(local);
+}
+
+Graphic::HitSettings Graphic::GetHitSettings() const
+{
+    return {.live = get_isActiveAndEnabled(), .target = raycastTarget, .padding = raycastPadding};
 }
 
 } // namespace qel::engine
