@@ -1,7 +1,8 @@
 // Engine frames over a canvas full of graphics, against a plain loop that visits the same
 // objects once: with the pointer still (nothing to cast), with the pointer moving every frame
 // (one cast a frame), and 1,000 graphics in chains 100 deep against 1,000 side by side, the
-// pointer moving (depth must not multiply the cost).
+// pointer moving (depth must not multiply the cost). The visit loop takes about 40 us here, so the
+// limits of 12 and 50 stand for the frame budgets of 0.5 ms idle and 2 ms with the pointer moving.
 #include <memory>
 #include <vector>
 
@@ -83,14 +84,14 @@ void MovingPointer10k(benchmark::State& state) { Frames(state, 10000, 1, true); 
 void Chains1kDeep100(benchmark::State& state) { Frames(state, 1000, 100, true); }
 void Flat1k(benchmark::State& state) { Frames(state, 1000, 1, true); }
 
-// The least a frame could do with 10,000 graphics: look at each one's rect transform once.
+// The least a frame could do with 10,000 graphics: look at each one's transform once.
 void VisitLoop10k(benchmark::State& state)
 {
     UiWorld world(10000, 1, false);
     for (auto _ : state) {
         float sum = 0;
         for (Graphic* graphic : world.graphics)
-            sum += graphic->get_rectTransform().anchoredPosition.x;
+            sum += graphic->get_transform().localPosition.z;
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
 {
     return qel::bench::RunWithRatios(
         argc, argv,
-        {{"IdleCanvas10k", "VisitLoop10k", 10.0, "idle frame, 10,000 graphics / one visit of each"},
-         {"MovingPointer10k", "VisitLoop10k", 40.0, "frame with the pointer moving, 10,000 graphics / one visit of each"},
+        {{"IdleCanvas10k", "VisitLoop10k", 12.0, "idle frame, 10,000 graphics / one visit of each"},
+         {"MovingPointer10k", "VisitLoop10k", 50.0, "frame with the pointer moving, 10,000 graphics / one visit of each"},
          {"Chains1kDeep100", "Flat1k", 1.5, "pointer moving, 1,000 graphics in chains 100 deep / side by side"}});
 }

@@ -164,12 +164,22 @@ bool Transform::FieldsChanged() const
     return Remember(cache_.scale, localScale) || changed;
 }
 
+const Transform* Transform::CachedParent() const
+{
+    const std::uint64_t structure = GameObject::StructureVersion();
+    if (cache_.structure != structure) {
+        cache_.structure = structure;
+        cache_.parentRead = get_parent();
+    }
+    return cache_.parentRead;
+}
+
 std::uint64_t Transform::Refresh() const
 {
     const std::uint64_t check = CurrentCheck();
     if (cache_.checked == check)
         return cache_.version;
-    const Transform* parent = get_parent();
+    const Transform* parent = CachedParent();
     if (!parent || parent->cache_.checked == check) {
         RefreshOne(check);
         return cache_.version;
@@ -185,7 +195,7 @@ std::uint64_t Transform::Refresh() const
 
 void Transform::RefreshOne(std::uint64_t check) const
 {
-    const Transform* parent = get_parent();
+    const Transform* parent = CachedParent();
     const std::uint64_t parentVersion = parent ? parent->cache_.version : 0;
     const bool changed = FieldsChanged();
     if (changed || cache_.version == 0 || parent != cache_.parent || parentVersion != cache_.parentVersion) {

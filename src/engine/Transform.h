@@ -100,12 +100,16 @@ protected:
 private:
     static std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& go, GameObject* parent, Scene* scene);
     void RefreshOne(std::uint64_t check) const;
+    // The parent, from the cache while the hierarchy has not changed since it was read.
+    const Transform* CachedParent() const;
 
     struct Cache {
         Vector3 position{0};
         Quaternion rotation{1, 0, 0, 0};
         Vector3 scale{1};
-        const Transform* parent = nullptr;
+        const Transform* parent = nullptr; // the one the world matrix was built under
+        const Transform* parentRead = nullptr;
+        std::uint64_t structure = ~std::uint64_t{0}; // GameObject::StructureVersion when parentRead was read
         std::uint64_t parentVersion = 0;
         std::uint64_t version = 0; // 0 until first built
         std::uint64_t checked = 0; // the check it was last compared in

@@ -64,18 +64,19 @@ void Graphic::AddQuad(VertexHelper& vh, const Rect& area, const Rect& uv) const
 
 bool Graphic::HitsScreenPoint(Vector2 screen) const
 {
-    auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(get_rectTransform(), screen);
-    return local && HitsLocalPoint(*local);
+    const RectTransform& rect = get_rectTransform();
+    auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen);
+    return local && HitsLocalPoint(*local, rect);
 }
 
-bool Graphic::HitsWorldPoint(const Vector3& world) const
+bool Graphic::HitsWorldPoint(const Vector3& world, const RectTransform& rect) const
 {
-    return HitsLocalPoint(Vector2(get_rectTransform().InverseTransformPoint(world)));
+    return HitsLocalPoint(Vector2(rect.InverseTransformPoint(world)), rect);
 }
 
-bool Graphic::HitsLocalPoint(Vector2 local) const
+bool Graphic::HitsLocalPoint(Vector2 local, const RectTransform& rect) const
 {
-    Rect r = get_rectTransform().get_rect();
+    Rect r = rect.get_rect();
     r.x += raycastPadding.x;
     r.y += raycastPadding.y;
     r.width -= raycastPadding.x + raycastPadding.z;

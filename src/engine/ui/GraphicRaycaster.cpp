@@ -16,6 +16,7 @@ std::vector<GraphicRaycaster*>& EnabledList()
 }
 
 std::uint64_t lastVersion = 0;
+constexpr std::size_t prefetchAhead = 8;
 
 } // namespace
 
@@ -61,7 +62,7 @@ void GraphicRaycaster::Collect(const GameObject& go, int level, int& depth)
         }
     }
     for (Graphic* graphic : go.GetComponents<Graphic>())
-        entries_.push_back({graphic, &graphic->get_rectTransform(), level, depth++, 0, {}});
+        entries_.push_back({graphic, graphic, &graphic->get_rectTransform(), level, depth++, 0, {}});
     for (auto& child : go.Children())
         Collect(*child, level, depth);
 }
@@ -106,7 +107,14 @@ std::uint64_t GraphicRaycaster::Refresh(Vector2 screen)
     }
     changed |= RefreshLevels();
     Transform::CheckOnce once;
-    for (Entry& entry : entries_) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        // The entries point all over the heap; asking for the ones ahead early hides the wait.
+        if (i + prefetchAhead < entries_.size()) {
+            __builtin_prefetch(entries_[i + prefetchAhead].graphic.RawSlot().get());
+            __builtin_prefetch(entries_[i + prefetchAhead].rect);
+            __builtin_prefetch(entries_[i + prefetchAhead / 2].graphicAddress);
+        }
+        Entry& entry = entries_[i];
         const Graphic* graphic = entry.graphic.Get();
         if (!graphic) {
             // Destroyed: the list no longer matches the hierarchy.
@@ -140,7 +148,7 @@ void GraphicRaycaster::Cast(std::vector<RaycastResult>& results) const
     Transform::CheckOnce once;
     for (const Entry& entry : entries_) {
         Graphic* graphic = entry.graphic.Get();
-        if (!graphic || !entry.settings.live || !entry.settings.target || !graphic->HitsWorldPoint(*seen_.point))
+        if (!graphic || !entry.settings.live || !entry.settings.target || !graphic->HitsWorldPoint(*seen_.point, *entry.rect))
             continue;
         RaycastResult hit;
         hit.gameObject = &graphic->get_gameObject();

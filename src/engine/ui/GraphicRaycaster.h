@@ -50,6 +50,7 @@ private:
     // One graphic in draw order, and what was seen of it.
     struct Entry {
         Ref<Graphic> graphic;
+        const void* graphicAddress = nullptr; // only to prefetch; graphic says whether it lives
         const RectTransform* rect = nullptr;
         int level = 0;
         int depth = 0;
