@@ -186,7 +186,7 @@ std::uint64_t Transform::Refresh() const
     }
     // Parents first, so that a rebuild here reads their fresh caches.
     std::vector<const Transform*> chain;
-    for (const Transform* t = this; t && t->cache_.checked != check; t = t->get_parent())
+    for (const Transform* t = this; t && t->cache_.checked != check; t = t->CachedParent())
         chain.push_back(t);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         (*it)->RefreshOne(check);
