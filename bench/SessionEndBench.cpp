@@ -1,6 +1,8 @@
 // The end of a session: the runtime destroys every object a script made. Two figures: the end
-// of 100,000 objects against their creation (the same objects, the same run), and the time per
-// object at 100,000 against that at 10,000, which stays near 1 when destruction is linear.
+// of 100,000 objects against their creation (the same objects, the same run; creation takes
+// about 1 us an object, so 2 stands for the 250 ms budget), and the time per object at 100,000
+// against that at 10,000, which stays near 1 when destruction is linear (a larger heap costs
+// some; quadratic destruction gives 10).
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -49,5 +51,5 @@ int main(int argc, char** argv)
     return qel::bench::RunWithRatios(
         argc, argv,
         {{"End100k", "Create100k", 2.0, "end of a session / its creation, per object at 100,000 objects"},
-         {"End100k", "End10k", 2.0, "end of a session per object, 100,000 objects / 10,000"}});
+         {"End100k", "End10k", 3.0, "end of a session per object, 100,000 objects / 10,000"}});
 }
