@@ -1,6 +1,7 @@
 // The end of a session: the runtime destroys every object a script made. Two figures: the end
 // of 100,000 objects against their creation (the same objects, the same run; creation takes
-// about 1 us an object, so 2 stands for the 250 ms budget), and the time per object at 100,000
+// about 0.3 us an object on a quiet machine, so 4 keeps the end well inside its 250 ms budget, and
+// quadratic destruction gives about 80), and the time per object at 100,000
 // against that at 10,000, which stays near 1 when destruction is linear (a larger heap costs
 // some; quadratic destruction gives 10).
 #include <chrono>
@@ -50,6 +51,6 @@ int main(int argc, char** argv)
 {
     return qel::bench::RunWithRatios(
         argc, argv,
-        {{"End100k", "Create100k", 2.0, "end of a session / its creation, per object at 100,000 objects"},
+        {{"End100k", "Create100k", 4.0, "end of a session / its creation, per object at 100,000 objects"},
          {"End100k", "End10k", 3.0, "end of a session per object, 100,000 objects / 10,000"}});
 }
