@@ -1,7 +1,7 @@
 // The end of a session: the runtime destroys every object a script made. Two figures: the end
 // of 100,000 objects against their creation (the same objects, the same run; creation takes
 // about 0.3 us an object on a quiet machine, so 4 keeps the end well inside its 250 ms budget, and
-// quadratic destruction gives about 80), and the time per object at 100,000
+// quadratic destruction gives tens), and the time per object at 100,000
 // against that at 10,000, which stays near 1 when destruction is linear (a larger heap costs
 // some; quadratic destruction gives 10).
 #include <chrono>
