@@ -1,6 +1,7 @@
 // Turns the pointer into UI events, once per frame before Start and Update (a frame system):
 // it casts the pointer against the ray casters' graphics (topmost first: a higher camera depth,
-// overlay above cameras, a higher sorting order, then later in draw order), and delivers enter
+// overlay above cameras, a higher sorting order, then later in draw order) in the frames where
+// the pointer, a button, the touches or what the ray casters see changed, and delivers enter
 // and exit as the hovered objects change, down, up and click for the left button, begin drag,
 // drag and end drag once the pointer has moved pixelDragThreshold pixels from its press, drop
 // and scroll. Events go to the hit object or its nearest ancestor that handles them. The drag
