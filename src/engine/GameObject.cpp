@@ -16,7 +16,22 @@ GameObject::~GameObject() = default;
 GameObject& GameObject::Create(std::string name)
 {
     auto& runtime = Runtime::Current();
+    NoteStructureChanged();
     return runtime.Place(std::make_unique<GameObject>(std::move(name)), nullptr, &runtime.Scenes().GetActiveScene());
+}
+
+namespace {
+std::uint64_t structureVersion = 0;
+}
+
+std::uint64_t GameObject::StructureVersion()
+{
+    return structureVersion;
+}
+
+void GameObject::NoteStructureChanged()
+{
+    ++structureVersion;
 }
 
 void GameObject::SetActive(bool value)
@@ -24,12 +39,14 @@ void GameObject::SetActive(bool value)
     if (activeSelf_ == value)
         return;
     activeSelf_ = value;
+    NoteStructureChanged();
     if (scene_)
         Runtime::Current().OnActiveChanged(*this);
 }
 
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child)
 {
+    NoteStructureChanged();
     if (scene_)
         return Runtime::Current().Place(std::move(child), this, nullptr);
     if (child->parent_ || child->scene_)
@@ -41,9 +58,20 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child)
 
 std::string GameObject::GetPath() const
 {
-    std::string path = get_name();
-    for (const GameObject* p = parent_; p; p = p->parent_)
-        path = p->get_name() + "/" + path;
+    // Put together from the root down: prepending would copy the path once per level.
+    std::vector<const GameObject*> chain;
+    std::size_t length = 0;
+    for (const GameObject* p = this; p; p = p->parent_) {
+        chain.push_back(p);
+        length += p->get_name().size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin())
+            path += '/';
+        path += (*it)->get_name();
+    }
     return path;
 }
 
@@ -54,6 +82,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t
     added.hooks_ = hooks;
     added.typeName_ = typeName;
     components_.push_back(std::move(component));
+    NoteStructureChanged();
     if (scene_)
         Runtime::Current().OnAttached(added);
     return added;

@@ -59,6 +59,13 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponentInParent() const;
 
+    // Changes whenever an object is activated, deactivated, moved to another parent or to another
+    // place among its siblings, and whenever a component calls NoteStructureChanged (the UI's
+    // graphics, canvases and ray casters as they are enabled, disabled or destroyed): what
+    // caches of the hierarchy compare against.
+    static std::uint64_t StructureVersion();
+    static void NoteStructureChanged();
+
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
     GameObject* Parent() const { return parent_; }

@@ -82,6 +82,7 @@ GameObject& Instantiate(const GameObject& original, Transform* parent)
     if (parent)
         return parent->get_gameObject().AddChild(std::move(copy));
     auto& runtime = Runtime::Current();
+    GameObject::NoteStructureChanged();
     return runtime.Place(std::move(copy), nullptr, &runtime.Scenes().GetActiveScene());
 }
 

@@ -5,44 +5,84 @@
 namespace qel::engine {
 namespace {
 
-const RectTransform* ParentRect(const Transform& t)
+const RectTransform* ParentRectTransform(const Transform& t)
 {
     return dynamic_cast<const RectTransform*>(t.get_parent());
+}
+
+Rect Centred(Vector2 size)
+{
+    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
 }
 
 } // namespace
 
 Vector2 RectTransform::ParentSize() const
 {
-    if (auto* parent = ParentRect(*this))
-        return parent->get_rect().get_size();
-    return rootSize.value_or(Vector2(0));
+    return ParentRect().get_size();
+}
+
+Rect RectTransform::ParentRect() const
+{
+    if (auto* parent = ParentRectTransform(*this))
+        return parent->get_rect();
+    return Centred(rootSize.value_or(Vector2(0)));
+}
+
+Rect RectTransform::CachedParentRect() const
+{
+    if (auto* parent = ParentRectTransform(*this))
+        return parent->rect_;
+    return Centred(rootSize.value_or(Vector2(0)));
 }
 
 Rect RectTransform::get_rect() const
 {
-    Vector2 size = ParentSize() * (anchorMax - anchorMin) + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    Refresh();
+    return rect_;
 }
 
-Vector2 RectTransform::AnchorReference() const
+bool RectTransform::FieldsChanged() const
 {
-    Vector2 parentMin = -ParentSize() * 0.5f;
-    if (auto* parent = ParentRect(*this))
-        parentMin = parent->get_rect().get_min();
-    Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
-    return parentMin + ParentSize() * anchor;
+    bool changed = Transform::FieldsChanged();
+    changed |= Remember(seen_.anchorMin, anchorMin);
+    changed |= Remember(seen_.anchorMax, anchorMax);
+    changed |= Remember(seen_.pivot, pivot);
+    changed |= Remember(seen_.anchoredPosition, anchoredPosition);
+    changed |= Remember(seen_.sizeDelta, sizeDelta);
+    changed |= Remember(seen_.rootSize, rootSize.value_or(Vector2(0)));
+    if (seen_.hasRootSize != rootSize.has_value()) {
+        seen_.hasRootSize = rootSize.has_value();
+        changed = true;
+    }
+    return changed;
+}
+
+Vector3 RectTransform::RebuildLocalPosition() const
+{
+    const Rect parent = CachedParentRect();
+    const Vector2 size = parent.get_size() * (anchorMax - anchorMin) + sizeDelta;
+    rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    const Vector2 xy = AnchorReference(parent) + anchoredPosition;
+    offset_ = {xy.x, xy.y, localPosition.z};
+    return offset_;
+}
+
+Vector2 RectTransform::AnchorReference(const Rect& parentRect) const
+{
+    const Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+    return parentRect.get_min() + parentRect.get_size() * anchor;
 }
 
 Vector3 RectTransform::EffectiveLocalPosition() const
 {
-    Vector2 xy = AnchorReference() + anchoredPosition;
-    return {xy.x, xy.y, localPosition.z};
+    Refresh();
+    return offset_;
 }
 
 void RectTransform::SetEffectiveLocalPosition(const Vector3& value)
 {
-    anchoredPosition = Vector2(value) - AnchorReference();
+    anchoredPosition = Vector2(value) - AnchorReference(ParentRect());
     localPosition.z = value.z;
 }
 

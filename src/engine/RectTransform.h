@@ -57,9 +57,26 @@ class RectTransform : public Transform {
 protected:
     Vector3 EffectiveLocalPosition() const override;
     void SetEffectiveLocalPosition(const Vector3& value) override;
+    bool FieldsChanged() const override;
+    Vector3 RebuildLocalPosition() const override;
 
 private:
-    Vector2 AnchorReference() const;
+    // Where the anchors put the pivot in the parent's space, given the parent's rect (or, without
+    // a parent rect, a rect of parentSize centred on the origin).
+    Vector2 AnchorReference(const Rect& parentRect) const;
+    Rect ParentRect() const;
+    // The parent's rect from its cache, which Refresh has just brought up to date.
+    Rect CachedParentRect() const;
+
+    // The fields as the cache last saw them, and what was built from them.
+    struct Seen {
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vector2 rootSize;
+        bool hasRootSize = false;
+    };
+    mutable Seen seen_{};
+    mutable Rect rect_{};
+    mutable Vector3 offset_{0};
 };
 
 } // namespace qel::engine

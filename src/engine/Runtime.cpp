@@ -441,11 +441,12 @@ void Runtime::MarkTreeDestroyed(GameObject& go)
 void Runtime::Bury(GameObject& go)
 {
     auto& list = go.parent_ ? go.parent_->children_ : go.scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&go](auto& p) { return p.get() == &go; });
-    if (it == list.end())
+    // Searched from the end, where a scene being unloaded keeps the root it destroys next.
+    auto it = std::find_if(list.rbegin(), list.rend(), [&go](auto& p) { return p.get() == &go; });
+    if (it == list.rend())
         return;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
     MarkTreeDestroyed(*owned);
     graveyard_.push_back(std::move(owned));
 }

@@ -43,6 +43,7 @@ Scene& SceneManager::LoadSceneNow(std::string_view name, std::vector<std::unique
             UnloadScene(*scenes_.back());
     }
     Scene& scene = CreateScene(std::string(name));
+    GameObject::NoteStructureChanged();
     for (auto& root : roots)
         Runtime::Current().Place(std::move(root), nullptr, &scene);
     Log::Info("Scene '{}' loaded", name);
@@ -97,9 +98,7 @@ void SceneManager::RunPendingLoads()
 
 void SceneManager::UnloadScene(Scene& scene)
 {
-    auto& runtime = Runtime::Current();
-    while (!scene.roots_.empty())
-        runtime.DestroyImmediate(*scene.roots_.front());
+    DestroyRoots(scene);
     scene.isLoaded_ = false;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
     std::unique_ptr<Scene> removed = std::move(*it);
@@ -113,10 +112,17 @@ void SceneManager::UnloadAll()
     pending_.clear();
     while (scenes_.size() > 1)
         UnloadScene(*scenes_.back());
+    DestroyRoots(DontDestroyOnLoadScene());
+}
+
+void SceneManager::DestroyRoots(Scene& scene)
+{
+    // First root first, each taken from the end of the list: erasing from the front would shift
+    // every later root, once per root.
+    std::reverse(scene.roots_.begin(), scene.roots_.end());
     auto& runtime = Runtime::Current();
-    Scene& kept = DontDestroyOnLoadScene();
-    while (!kept.roots_.empty())
-        runtime.DestroyImmediate(*kept.roots_.front());
+    while (!scene.roots_.empty())
+        runtime.DestroyImmediate(*scene.roots_.back());
 }
 
 } // namespace qel::engine

@@ -72,6 +72,8 @@ private:
     };
 
     void UnloadScene(Scene& scene);
+    // Destroys a scene's roots in their order, with their hooks.
+    void DestroyRoots(Scene& scene);
 
     SceneSource source_;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -18,15 +18,68 @@ std::string_view SyntaxProblem(std::string_view what)
     return colon == std::string_view::npos ? what : what.substr(colon + 2);
 }
 
+// The parser recurses once per level, so nesting is counted by a flat scan first. Brackets inside
+// strings do not count; whatever is not JSON is left for the parser to name.
+void CheckNesting(std::string_view text, std::string_view file)
+{
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > TemplateLoader::MaxNesting)
+                throw ContentLoadError(std::string(file), "", "",
+                                       fmt::format("nested more than {} levels deep at byte {}",
+                                                   TemplateLoader::MaxNesting, i + 1));
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
 Json Parse(std::string_view text, std::string_view file)
 {
+    if (text.size() > TemplateLoader::MaxFileBytes)
+        throw ContentLoadError(std::string(file), "", "",
+                               fmt::format("{} bytes is larger than the {} bytes a template or scene may have",
+                                           text.size(), TemplateLoader::MaxFileBytes));
+    CheckNesting(text, file);
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         throw ContentLoadError(std::string(file), "", "",
                                fmt::format("invalid JSON at byte {}: {}", e.byte, SyntaxProblem(e.what())));
+    } catch (const Json::out_of_range&) {
+        // The reader's message quotes the whole number, which may be any length.
+        throw ContentLoadError(std::string(file), "", "", "invalid JSON: a number is out of range");
     }
 }
+
+// Names an object in messages while its file loads: its path once it has a name, before that
+// its place in the file ("objects[1]", "Panel/children[0]"). The text is put together only when a
+// message needs it.
+struct Place {
+    const GameObject* object = nullptr; // the object itself, once named
+    const GameObject* parent = nullptr; // else the parent of an unnamed child
+    std::size_t index = 0;
+    std::string_view label; // else a root's place
+
+    std::string Text() const
+    {
+        if (object)
+            return object->GetPath();
+        if (parent)
+            return fmt::format("{}/children[{}]", parent->GetPath(), index);
+        return std::string(label);
+    }
+};
 
 // One load in progress: the trees built so far, and the fields still to set.
 class Load final : public FieldContext {
@@ -36,35 +89,12 @@ public:
     {
     }
 
-    // Pass one: the object, its components and its children. where names it in messages until
-    // its name is known ("objects[1]", "Root/children[0]").
-    std::unique_ptr<GameObject> BuildObject(const Json& json, const std::string& parentPath, const std::string& where)
+    // Pass one for a root: the object, its components and its children.
+    std::unique_ptr<GameObject> BuildRoot(const Json& json, std::string_view label)
     {
-        if (!json.is_object())
-            Fail(where, "", "expected an object, got " + detail::Shown(json));
-        if (!json.contains("name"))
-            Fail(where, "name", "missing");
-        const auto name = Read<std::string>(json["name"], where, "name");
-        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        auto object = std::make_unique<GameObject>(name);
-        // Other keys are the object's own described fields ("tag"), set in pass two.
-        for (auto& item : json.items())
-            if (std::ranges::find(objectKeys, item.key()) == std::end(objectKeys))
-                pending_.push_back({nullptr, nullptr, object.get(), item.key(), &item.value()});
-        if (json.contains("active"))
-            object->SetActive(Read<bool>(json["active"], path, "active"));
-        if (json.contains("components")) {
-            const Json& components = ArrayAt(json, "components", path);
-            bool hasTransform = false;
-            for (std::size_t i = 0; i < components.size(); ++i)
-                AddComponent(*object, components[i], path, fmt::format("components[{}]", i), hasTransform);
-        }
-        if (json.contains("children")) {
-            const Json& children = ArrayAt(json, "children", path);
-            for (std::size_t i = 0; i < children.size(); ++i)
-                object->AddChild(BuildObject(children[i], path, fmt::format("{}/children[{}]", path, i)));
-        }
-        return object;
+        auto root = NewObject(json, {.label = label});
+        FillObject(*root, json, 1);
+        return root;
     }
 
     // Roots are what reference paths start from.
@@ -74,14 +104,11 @@ public:
     void SetFields()
     {
         for (auto& pending : pending_) {
-            const std::string field =
-                pending.type ? fmt::format("{}.{}", pending.type->Name(), pending.name) : pending.name;
-            const std::string path = pending.object->GetPath();
             try {
                 if (!Set(pending))
-                    Fail(path, field, pending.type ? "no such field" : "unknown key");
+                    Fail(pending, pending.type ? "no such field" : "unknown key");
             } catch (const FieldValueError& e) {
-                Fail(path, field, e.what());
+                Fail(pending, e.what());
             }
         }
     }
@@ -89,6 +116,11 @@ public:
     [[noreturn]] void Fail(std::string objectPath, std::string field, std::string problem) const
     {
         throw ContentLoadError(file_, std::move(objectPath), std::move(field), std::move(problem));
+    }
+
+    [[noreturn]] void Fail(const Place& place, std::string field, std::string problem) const
+    {
+        Fail(place.Text(), std::move(field), std::move(problem));
     }
 
     GameObject& FindObject(std::string_view path) override
@@ -151,23 +183,67 @@ private:
         return SetDescribedField(*pending.object, pending.name, *pending.value, *this);
     }
 
-    void AddComponent(GameObject& object, const Json& json, const std::string& path, const std::string& where,
+    [[noreturn]] void Fail(const PendingField& pending, std::string problem) const
+    {
+        Fail(pending.object->GetPath(),
+             pending.type ? fmt::format("{}.{}", pending.type->Name(), pending.name) : pending.name,
+             std::move(problem));
+    }
+
+    std::unique_ptr<GameObject> NewObject(const Json& json, const Place& place)
+    {
+        if (!json.is_object())
+            Fail(place, "", "expected an object, got " + detail::Shown(json));
+        if (!json.contains("name"))
+            Fail(place, "name", "missing");
+        return std::make_unique<GameObject>(Read<std::string>(json["name"], place, "name"));
+    }
+
+    // The rest of pass one, once the object is in its tree, so that its path is known when a
+    // message needs it. depth counts from 1 at the file's top.
+    void FillObject(GameObject& object, const Json& json, std::size_t depth)
+    {
+        const Place place{.object = &object};
+        // Other keys are the object's own described fields ("tag"), set in pass two.
+        for (auto& item : json.items())
+            if (std::ranges::find(objectKeys, item.key()) == std::end(objectKeys))
+                pending_.push_back({nullptr, nullptr, &object, item.key(), &item.value()});
+        if (json.contains("active"))
+            object.SetActive(Read<bool>(json["active"], place, "active"));
+        if (json.contains("components")) {
+            const Json& components = ArrayAt(json, "components", place);
+            bool hasTransform = false;
+            for (std::size_t i = 0; i < components.size(); ++i)
+                AddComponent(object, components[i], place, fmt::format("components[{}]", i), hasTransform);
+        }
+        if (json.contains("children")) {
+            const Json& children = ArrayAt(json, "children", place);
+            if (!children.empty() && depth >= TemplateLoader::MaxObjectDepth)
+                Fail("", "", fmt::format("objects are nested more than {} deep", TemplateLoader::MaxObjectDepth));
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                GameObject& child = object.AddChild(NewObject(children[i], {.parent = &object, .index = i}));
+                FillObject(child, children[i], depth + 1);
+            }
+        }
+    }
+
+    void AddComponent(GameObject& object, const Json& json, const Place& place, const std::string& where,
                       bool& hasTransform)
     {
         if (!json.is_object())
-            Fail(path, where, "expected an object, got " + detail::Shown(json));
+            Fail(place, where, "expected an object, got " + detail::Shown(json));
         if (!json.contains("type"))
-            Fail(path, where + ".type", "missing");
-        const auto typeName = Read<std::string>(json["type"], path, where + ".type");
+            Fail(place, where + ".type", "missing");
+        const auto typeName = Read<std::string>(json["type"], place, where + ".type");
         const ComponentType* type = registry_.Find(typeName);
         if (!type)
-            Fail(path, where, fmt::format("unknown component type \"{}\"", typeName));
-        Component& component = Create(*type, object, path, hasTransform);
+            Fail(place, where, fmt::format("unknown component type \"{}\"", typeName));
+        Component& component = Create(*type, object, place, hasTransform);
         for (auto& item : json.items()) {
             if (item.key() == "type")
                 continue;
             if (item.key() == "enabled")
-                component.set_enabled(Read<bool>(item.value(), path, fmt::format("{}.enabled", typeName)));
+                component.set_enabled(Read<bool>(item.value(), place, fmt::format("{}.enabled", typeName)));
             else
                 pending_.push_back({type, &component, &object, item.key(), &item.value()});
         }
@@ -175,34 +251,34 @@ private:
 
     // A transform entry sets up the object's one transform: the plain one it has, or a
     // replacement of a derived type.
-    Component& Create(const ComponentType& type, GameObject& object, const std::string& path, bool& hasTransform)
+    Component& Create(const ComponentType& type, GameObject& object, const Place& place, bool& hasTransform)
     {
         if (!type.IsTransform())
             return type.AddTo(object);
         if (hasTransform)
-            Fail(path, std::string(type.Name()), "an object has only one transform");
+            Fail(place, std::string(type.Name()), "an object has only one transform");
         hasTransform = true;
         Transform& current = object.get_transform();
         return type.IsExactly(current) ? current : type.AddTo(object);
     }
 
-    const Json& ArrayAt(const Json& json, const char* key, const std::string& path) const
+    const Json& ArrayAt(const Json& json, const char* key, const Place& place) const
     {
         const Json& value = json[key];
         if (!value.is_array())
-            Fail(path, key, "expected an array, got " + detail::Shown(value));
+            Fail(place, key, "expected an array, got " + detail::Shown(value));
         return value;
     }
 
     // A structural value (name, active flag, enabled flag) read like a field.
     template <class T>
-    T Read(const Json& value, const std::string& path, const std::string& field)
+    T Read(const Json& value, const Place& place, const std::string& field)
     {
         T read{};
         try {
             ReadField(value, read, *this);
         } catch (const FieldValueError& e) {
-            Fail(path, field, e.what());
+            Fail(place, field, e.what());
         }
         return read;
     }
@@ -225,7 +301,7 @@ std::unique_ptr<GameObject> TemplateLoader::LoadTemplate(std::string_view text, 
 {
     const Json json = Parse(text, file);
     Load load(registry_, resolver_, file);
-    auto root = load.BuildObject(json, "", "(root)");
+    auto root = load.BuildRoot(json, "(root)");
     load.AddRoot(*root);
     load.SetFields();
     return root;
@@ -246,7 +322,7 @@ std::vector<std::unique_ptr<GameObject>> TemplateLoader::LoadScene(std::string_v
     const Json& objects = json["objects"];
     std::vector<std::unique_ptr<GameObject>> roots;
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        roots.push_back(load.BuildObject(objects[i], "", fmt::format("objects[{}]", i)));
+        roots.push_back(load.BuildRoot(objects[i], fmt::format("objects[{}]", i)));
         load.AddRoot(*roots.back());
     }
     load.SetFields();

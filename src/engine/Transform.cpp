@@ -60,6 +60,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 
     go.parent_ = newParent;
     SiblingsOf(go, newParent, scene).push_back(std::move(self));
+    GameObject::NoteStructureChanged();
 
     if (worldPositionStays) {
         set_position(worldPos);
@@ -103,6 +104,7 @@ void Transform::SetSiblingIndex(int index)
     list.erase(it);
     auto at = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + at, std::move(self));
+    GameObject::NoteStructureChanged();
 }
 
 void Transform::SetAsLastSibling()
@@ -130,17 +132,104 @@ Transform* Transform::Find(std::string_view path) const
     return const_cast<Transform*>(at);
 }
 
-glm::mat4 Transform::LocalMatrix() const
+namespace {
+
+std::uint64_t lastVersion = 0;
+std::uint64_t lastCheck = 0;
+int checkOnceScopes = 0;
+
+// The check a query belongs to: the open CheckOnce scope's, else a new one per query.
+std::uint64_t CurrentCheck()
 {
-    glm::mat4 m = glm::translate(glm::mat4(1), EffectiveLocalPosition());
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    return checkOnceScopes > 0 ? lastCheck : ++lastCheck;
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const
+} // namespace
+
+Transform::CheckOnce::CheckOnce()
 {
-    Transform* parent = get_parent();
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (checkOnceScopes++ == 0)
+        ++lastCheck;
+}
+
+Transform::CheckOnce::~CheckOnce()
+{
+    --checkOnceScopes;
+}
+
+bool Transform::FieldsChanged() const
+{
+    bool changed = Remember(cache_.position, localPosition);
+    changed |= Remember(cache_.rotation, localRotation);
+    return Remember(cache_.scale, localScale) || changed;
+}
+
+const Transform* Transform::CachedParent() const
+{
+    const std::uint64_t structure = GameObject::StructureVersion();
+    if (cache_.structure != structure) {
+        cache_.structure = structure;
+        cache_.parentRead = get_parent();
+    }
+    return cache_.parentRead;
+}
+
+std::uint64_t Transform::Refresh() const
+{
+    const std::uint64_t check = CurrentCheck();
+    if (cache_.checked == check)
+        return cache_.version;
+    const Transform* parent = CachedParent();
+    if (!parent || parent->cache_.checked == check) {
+        RefreshOne(check);
+        return cache_.version;
+    }
+    // Parents first, so that a rebuild here reads their fresh caches.
+    std::vector<const Transform*> chain;
+    for (const Transform* t = this; t && t->cache_.checked != check; t = t->CachedParent())
+        chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->RefreshOne(check);
+    return cache_.version;
+}
+
+void Transform::RefreshOne(std::uint64_t check) const
+{
+    const Transform* parent = CachedParent();
+    const std::uint64_t parentVersion = parent ? parent->cache_.version : 0;
+    const bool changed = FieldsChanged();
+    if (changed || cache_.version == 0 || parent != cache_.parent || parentVersion != cache_.parentVersion) {
+        cache_.parent = parent;
+        cache_.parentVersion = parentVersion;
+        glm::mat4 local = glm::translate(glm::mat4(1), RebuildLocalPosition());
+        local *= glm::mat4_cast(localRotation);
+        local = glm::scale(local, localScale);
+        cache_.world = parent ? parent->cache_.world * local : local;
+        cache_.inverseValid = false;
+        cache_.version = ++lastVersion;
+    }
+    cache_.checked = check;
+}
+
+std::uint64_t Transform::PlacementVersion() const
+{
+    return Refresh();
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const
+{
+    Refresh();
+    return cache_.world;
+}
+
+const glm::mat4& Transform::WorldToLocalMatrix() const
+{
+    Refresh();
+    if (!cache_.inverseValid) {
+        cache_.inverse = glm::inverse(cache_.world);
+        cache_.inverseValid = true;
+    }
+    return cache_.inverse;
 }
 
 Vector3 Transform::get_position() const
@@ -200,7 +289,7 @@ Vector3 Transform::TransformPoint(const Vector3& local) const
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const
 {
-    return Vector3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1));
+    return Vector3(WorldToLocalMatrix() * glm::vec4(world, 1));
 }
 
 } // namespace qel::engine

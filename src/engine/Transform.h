@@ -1,8 +1,12 @@
 // Position, rotation and scale of a scene object relative to its parent, and the object's place
-// in the hierarchy (parent, ordered children, sibling index). World values are worked out from
-// the parent chain when asked. Every scene object has exactly one; it lives and dies with it.
+// in the hierarchy (parent, ordered children, sibling index). The world matrix is cached: each
+// query compares the fields with those the cache was built from, up the parent chain, and
+// rebuilds only what changed (a changed parent rebuilds its subtree as it is reached). Every
+// scene object has exactly one; it lives and dies with it.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -52,17 +56,68 @@ class Transform : public Component {
     void set_eulerAngles(const Vector3& degrees);
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
-    glm::mat4 LocalToWorldMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const;
+    const glm::mat4& WorldToLocalMatrix() const;
+
+    // While one lives, each transform is compared with its fields at most once: for a pass over
+    // many objects (a ray cast) during which no transform changes. Scopes nest.
+    class CheckOnce {
+    public:
+        CheckOnce();
+        ~CheckOnce();
+        CheckOnce(const CheckOnce&) = delete;
+        CheckOnce& operator=(const CheckOnce&) = delete;
+    };
+    // Changes whenever the cached world placement (or a rect transform's rect) is rebuilt.
+    std::uint64_t PlacementVersion() const;
 
 protected:
     // The offset from the parent's origin that places this object; a rect transform works it
     // out from its anchors.
     virtual Vector3 EffectiveLocalPosition() const { return localPosition; }
     virtual void SetEffectiveLocalPosition(const Vector3& value) { localPosition = value; }
-    glm::mat4 LocalMatrix() const;
+
+    // Whether a field the placement depends on differs from when the cache was last checked;
+    // records the fields. A subclass adds its own fields.
+    virtual bool FieldsChanged() const;
+    // The local offset for a rebuild, the parent's cache being fresh; a rect transform works out
+    // its rect here.
+    virtual Vector3 RebuildLocalPosition() const { return localPosition; }
+    // Brings the cache up to date for the current check and returns its version.
+    std::uint64_t Refresh() const;
+
+    // Records now in seen; true when it differs bit for bit (a NaN is then not a change every
+    // time). For types without padding: floats and vectors of them.
+    template <class T>
+    static bool Remember(T& seen, const T& now)
+    {
+        if (std::memcmp(&seen, &now, sizeof(T)) == 0)
+            return false;
+        seen = now;
+        return true;
+    }
 
 private:
     static std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& go, GameObject* parent, Scene* scene);
+    void RefreshOne(std::uint64_t check) const;
+    // The parent, from the cache while the hierarchy has not changed since it was read.
+    const Transform* CachedParent() const;
+
+    struct Cache {
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1};
+        const Transform* parent = nullptr; // the one the world matrix was built under
+        const Transform* parentRead = nullptr;
+        std::uint64_t structure = ~std::uint64_t{0}; // GameObject::StructureVersion when parentRead was read
+        std::uint64_t parentVersion = 0;
+        std::uint64_t version = 0; // 0 until first built
+        std::uint64_t checked = 0; // the check it was last compared in
+        glm::mat4 world{1};
+        glm::mat4 inverse{1};
+        bool inverseValid = false;
+    };
+    mutable Cache cache_;
 };
 
 } // namespace qel::engine

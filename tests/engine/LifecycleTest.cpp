@@ -259,9 +259,12 @@ TEST(LifecycleShutdown, DestroysEverySceneObjectWithHooks)
         auto& kept = GameObject::Create("K");
         AddProbe(kept, "k");
         rt.Scenes().DontDestroyOnLoad(kept);
+        AddProbe(GameObject::Create("B"), "b");
         journal.clear();
     }
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "k.OnDisable", "k.OnDestroy"}));
+    // Each scene's roots in their order.
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy",
+                                                 "k.OnDisable", "k.OnDestroy"}));
 }
 
 TEST(DestroyedObject, EqualsNoneAndThrowsOnUse)

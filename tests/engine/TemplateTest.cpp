@@ -277,6 +277,7 @@ TEST_F(TemplateTest, LoadErrorsNameFileObjectAndField)
          R"(bad.prefab: Panel/A: colour: unknown key)"},
         {R"({"name": "Panel", "tag": 5})", R"(bad.prefab: Panel: tag: expected text, got 5)"},
         {R"({"name": "Panel", "children": [{"active": true}]})", R"(bad.prefab: Panel/children[0]: name: missing)"},
+        {R"({"name": "Panel", "tag": 1e99999})", R"(bad.prefab: invalid JSON: a number is out of range)"},
         {R"({"name": "Panel",})",
          R"(bad.prefab: invalid JSON at byte 18: syntax error while parsing object key - unexpected '}'; expected string literal)"},
     };
@@ -289,6 +290,69 @@ TEST_F(TemplateTest, LoadErrorsNameFileObjectAndField)
             EXPECT_STREQ(e.what(), row.message);
         }
     }
+}
+
+// A chain of count objects, each the only child of the one before; the innermost holds inner.
+std::string Chain(std::size_t count, const std::string& inner = "")
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += R"({"name": "N", "children": [)";
+    text += inner;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "]}";
+    return text;
+}
+
+TEST_F(TemplateTest, OversizedAndOverNestedFilesAreRefusedNamingTheFile)
+{
+    const std::string deepArray = R"({"name": "Deep", "tag": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string unclosed = R"({"name": "Deep", "tag": )" + std::string(100000, '[');
+    const std::string nestingAt = std::to_string(std::string_view(R"({"name": "Deep", "tag": )").size() + 2048);
+    struct Row {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {deepArray, "deep.prefab: nested more than 2048 levels deep at byte " + nestingAt},
+        {unclosed, "deep.prefab: nested more than 2048 levels deep at byte " + nestingAt},
+        {Chain(100000), "deep.prefab: nested more than 2048 levels deep at byte 27649"},
+        {Chain(1001), "deep.prefab: objects are nested more than 1000 deep"},
+        {std::string(TemplateLoader::MaxFileBytes + 1, ' '),
+         "deep.prefab: 33554433 bytes is larger than the 33554432 bytes a template or scene may have"},
+    };
+    const TemplateLoader loader(registry);
+    for (const Row& row : rows) {
+        EXPECT_THROW(
+            {
+                try {
+                    (void)loader.LoadTemplate(row.text, "deep.prefab");
+                } catch (const ContentLoadError& e) {
+                    EXPECT_EQ(e.what(), row.message);
+                    throw;
+                }
+            },
+            ContentLoadError);
+    }
+    try {
+        (void)loader.LoadScene(R"({"objects": [)" + Chain(1001) + "]}", "deep.scene");
+        FAIL() << "loaded";
+    } catch (const ContentLoadError& e) {
+        EXPECT_STREQ(e.what(), "deep.scene: objects are nested more than 1000 deep");
+    }
+}
+
+TEST_F(TemplateTest, DepthUpToTheLimitLoadsAndBracketsInTextDoNotCount)
+{
+    const TemplateLoader loader(registry);
+    auto deepest = loader.LoadTemplate(Chain(1000), "deep.prefab");
+    const GameObject* at = deepest.get();
+    std::size_t depth = 1;
+    for (; !at->Children().empty(); at = at->Children().front().get())
+        ++depth;
+    EXPECT_EQ(depth, 1000u);
+    const std::string brackets = R"({"name": "\"[[)" + std::string(5000, '[') + R"("})";
+    EXPECT_EQ(loader.LoadTemplate(brackets, "text.prefab")->get_name(), "\"[[" + std::string(5000, '['));
 }
 
 TEST_F(TemplateTest, AFileThatDoesNotLoadIsNamedByItsPath)

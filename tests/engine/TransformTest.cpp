@@ -1,4 +1,7 @@
 // Hierarchy and placement: parents, siblings, world values, and the rectangles of UI elements.
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -137,6 +140,66 @@ TEST_F(TransformTest, RectTransformOffsetsAndAxisSizeKeepTheOtherEdge)
     child.set_position({0, 0, 5});
     ExpectNear(child.get_position(), {0, 0, 5});
     EXPECT_THROW(child.get_gameObject().AddComponent<RectTransform>(), std::logic_error);
+}
+
+
+// World values are cached; every change of a field up the chain, or of the chain itself, shows
+// in the next query. Each row changes one thing above a grandchild and checks where it ends up.
+TEST_F(TransformTest, CachedWorldValuesFollowEveryChangeAboveThem)
+{
+    struct Row {
+        const char* name;
+        std::function<void(RectTransform& root, RectTransform& middle, RectTransform& leaf)> change;
+        Vector3 position;
+        float width;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [](auto&, auto&, auto&) {}, {-90, -40, 0}, 20},
+        {"root moved", [](auto& root, auto&, auto&) { root.anchoredPosition = {100, 0}; }, {10, -40, 0}, 20},
+        {"root scaled", [](auto& root, auto&, auto&) { root.localScale = {2, 2, 2}; }, {-180, -80, 0}, 20},
+        {"root rotated half a turn", [](auto& root, auto&, auto&) { root.localRotation = Quaternion{0, 0, 0, 1}; },
+         {90, 40, 0}, 20},
+        {"root size", [](auto& root, auto&, auto&) { root.rootSize = Vector2(400, 200); }, {-190, -90, 0}, 20},
+        {"middle anchored elsewhere", [](auto&, auto& middle, auto&) { middle.anchoredPosition = {5, 5}; },
+         {-85, -35, 0}, 20},
+        {"middle stretched", [](auto&, auto& middle, auto& leaf) {
+             middle.anchorMax = {1, 1};
+             leaf.anchorMax = {1, 0};
+         },
+         {15, -40, 0}, 230},
+        {"leaf moved to the root", [](auto& root, auto&, auto& leaf) { leaf.SetParent(&root, false); },
+         {-90, -40, 0}, 20},
+        {"middle's transform moved under the leaf's sibling", [](auto& root, auto& middle, auto&) {
+             auto& other = GameObject::Create("Other").AddComponent<RectTransform>();
+             other.SetParent(&root, false);
+             other.anchoredPosition = {-30, 0};
+             middle.SetParent(&other, false);
+         },
+         {-70, -40, 0}, 20},
+    };
+    for (const Row& row : rows) {
+        auto& root = GameObject::Create("Root").AddComponent<RectTransform>();
+        root.rootSize = Vector2(200, 100);
+        root.anchorMin = {0, 0};
+        root.anchorMax = {1, 1};
+        root.sizeDelta = {0, 0};
+        auto& middle = GameObject::Create("Middle").AddComponent<RectTransform>();
+        middle.SetParent(&root, false);
+        middle.anchorMin = middle.anchorMax = {0, 0};
+        middle.pivot = {0, 0};
+        middle.sizeDelta = {10, 10};
+        auto& leaf = GameObject::Create("Leaf").AddComponent<RectTransform>();
+        leaf.SetParent(&middle, false);
+        leaf.anchorMin = leaf.anchorMax = {0, 0};
+        leaf.anchoredPosition = {10, 10};
+        leaf.sizeDelta = {20, 20};
+        (void)leaf.get_position(); // fills the caches before the change
+        row.change(root, middle, leaf);
+        SCOPED_TRACE(row.name);
+        ExpectNear(leaf.get_position(), row.position);
+        EXPECT_FLOAT_EQ(leaf.get_rect().width, row.width);
+        ExpectNear(leaf.InverseTransformPoint(leaf.get_position()), {0, 0, 0});
+    }
 }
 
 } // namespace

@@ -115,11 +115,16 @@ std::optional<Vector3> Canvas::ScreenToWorldPoint(Vector2 screen)
 {
     Canvas& root = get_rootCanvas();
     root.UpdatePlacement();
-    Camera* camera = root.EventCamera();
+    return root.PlanePoint(screen);
+}
+
+std::optional<Vector3> Canvas::PlanePoint(Vector2 screen) const
+{
+    Camera* camera = EventCamera();
     if (!camera)
         return Vector3{screen, 0};
     const Ray ray = camera->ScreenPointToRay({screen, 0});
-    const Transform& plane = root.get_transform();
+    const Transform& plane = get_transform();
     const Vector3 normal = plane.get_rotation() * Vector3{0, 0, 1};
     const float facing = glm::dot(ray.direction, normal);
     if (std::abs(facing) < 1e-6f)

@@ -47,6 +47,8 @@ public:
     // The world point on this canvas's plane under a screen point; none when the view ray misses
     // the plane (a world-space canvas seen edge-on or from behind).
     std::optional<Vector3> ScreenToWorldPoint(Vector2 screen);
+    // The same on a root canvas as it is placed now, without placing it first.
+    std::optional<Vector3> PlanePoint(Vector2 screen) const;
     Vector2 WorldToScreenPoint(const Vector3& world);
     // Enabled canvases in the order they were enabled.
     static const std::vector<Canvas*>& Enabled();

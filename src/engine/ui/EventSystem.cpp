@@ -49,6 +49,7 @@ void EventSystem::OnDisable()
         runtime_->RemoveFrameSystem(frameSystem_);
     runtime_ = nullptr;
     ResetPointer();
+    cast_ = false;
     pointer_.hovered.clear();
     pointer_.pointerEnter = nullptr;
     pointerOverUi_ = false;
@@ -56,9 +57,16 @@ void EventSystem::OnDisable()
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const
 {
+    for (GraphicRaycaster* caster : GraphicRaycaster::Enabled())
+        caster->Refresh(screen);
+    return CastAll();
+}
+
+std::vector<RaycastResult> EventSystem::CastAll() const
+{
     std::vector<RaycastResult> results;
     for (GraphicRaycaster* caster : GraphicRaycaster::Enabled())
-        caster->Raycast(screen, results);
+        caster->Cast(results);
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.cameraDepth != b.cameraDepth)
             return a.cameraDepth > b.cameraDepth;
@@ -72,14 +80,24 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const
 void EventSystem::Process()
 {
     const Vector2 position = Vector2(Input::get_mousePosition());
+    const bool pointerChanged = !cast_ || position != pointer_.position || Input::GetMouseButtonDown(0) ||
+                                Input::GetMouseButtonUp(0) || Input::get_touchCount() != touchCount_;
+    touchCount_ = Input::get_touchCount();
     pointer_.delta = position - pointer_.position;
     pointer_.position = position;
     pointer_.scrollDelta = Input::get_mouseScrollDelta();
     pointer_.button = PointerEventData::InputButton::Left;
 
-    const auto results = RaycastAll(position);
-    pointer_.pointerCurrentRaycast = results.empty() ? RaycastResult{} : results.front();
-    pointerOverUi_ = !results.empty();
+    std::vector<std::pair<const GraphicRaycaster*, std::uint64_t>> seen;
+    for (GraphicRaycaster* caster : GraphicRaycaster::Enabled())
+        seen.emplace_back(caster, caster->Refresh(position));
+    if (pointerChanged || seen != castFor_) {
+        const auto results = CastAll();
+        pointer_.pointerCurrentRaycast = results.empty() ? RaycastResult{} : results.front();
+        pointerOverUi_ = !results.empty();
+        castFor_ = std::move(seen);
+        cast_ = true;
+    }
     // Ref: a handler may destroy the object it is told about.
     Ref<GameObject> hit = pointer_.pointerCurrentRaycast.gameObject;
 

@@ -1,6 +1,7 @@
 // Turns the pointer into UI events, once per frame before Start and Update (a frame system):
 // it casts the pointer against the ray casters' graphics (topmost first: a higher camera depth,
-// overlay above cameras, a higher sorting order, then later in draw order), and delivers enter
+// overlay above cameras, a higher sorting order, then later in draw order) in the frames where
+// the pointer, a button, the touches or what the ray casters see changed, and delivers enter
 // and exit as the hovered objects change, down, up and click for the left button, begin drag,
 // drag and end drag once the pointer has moved pixelDragThreshold pixels from its press, drop
 // and scroll. Events go to the hit object or its nearest ancestor that handles them. The drag
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -17,6 +19,7 @@
 
 namespace qel::engine {
 
+class GraphicRaycaster;
 class Runtime;
 
 class EventSystem : public Component {
@@ -33,6 +36,8 @@ class EventSystem : public Component {
     bool IsPointerOverGameObject() const { return pointerOverUi_; }
     // Every graphic under a screen point, topmost first.
     std::vector<RaycastResult> RaycastAll(Vector2 screen) const;
+    // The same as of the ray casters' last Refresh.
+    std::vector<RaycastResult> CastAll() const;
     const PointerEventData& Pointer() const { return pointer_; }
     // One frame of event delivery; the frame system calls it.
     void Process();
@@ -48,6 +53,11 @@ private:
     void ResetPointer();
 
     PointerEventData pointer_;
+    // What the last cast was made for: the cast is made again only when the pointer, a button,
+    // the touches, the ray casters or what they see changed.
+    bool cast_ = false;
+    int touchCount_ = 0;
+    std::vector<std::pair<const GraphicRaycaster*, std::uint64_t>> castFor_;
     Vector2 lastDragPosition_{0, 0};
     bool pointerOverUi_ = false;
     Runtime* runtime_ = nullptr;

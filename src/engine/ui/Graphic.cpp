@@ -66,14 +66,27 @@ bool Graphic::HitsScreenPoint(Vector2 screen) const
 {
     const RectTransform& rect = get_rectTransform();
     auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen);
-    if (!local)
-        return false;
+    return local && HitsLocalPoint(*local, rect);
+}
+
+bool Graphic::HitsWorldPoint(const Vector3& world, const RectTransform& rect) const
+{
+    return HitsLocalPoint(Vector2(rect.InverseTransformPoint(world)), rect);
+}
+
+bool Graphic::HitsLocalPoint(Vector2 local, const RectTransform& rect) const
+{
     Rect r = rect.get_rect();
     r.x += raycastPadding.x;
     r.y += raycastPadding.y;
     r.width -= raycastPadding.x + raycastPadding.z;
     r.height -= raycastPadding.y + raycastPadding.w;
-    return r.Contains(*local) && IsRaycastLocationValid(*local);
+    return r.Contains(local) && IsRaycastLocationValid(local);
+}
+
+Graphic::HitSettings Graphic::GetHitSettings() const
+{
+    return {.live = get_isActiveAndEnabled(), .target = raycastTarget, .padding = raycastPadding};
 }
 
 } // namespace qel::engine

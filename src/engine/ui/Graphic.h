@@ -59,6 +59,20 @@ class Graphic : public Component {
     }
     // Whether a screen point hits it: its rect (padded) and IsRaycastLocationValid.
     bool HitsScreenPoint(Vector2 screen) const;
+    // The same for a point on its canvas's plane in world space; rect is its rect transform.
+    bool HitsWorldPoint(const Vector3& world, const RectTransform& rect) const;
+
+    // What, besides its place, decides where it takes pointer hits; the ray caster compares it
+    // between frames. A subclass with a hit test of its own adds its settings.
+    struct HitSettings {
+        bool live = false;
+        bool target = false;
+        Vector4 padding{0};
+        float alphaThreshold = 0;
+        const void* alphaSource = nullptr;
+        bool operator==(const HitSettings&) const = default;
+    };
+    virtual HitSettings GetHitSettings() const;
 
     void Awake() override;
     void OnEnable() override { SetAllDirty(); }
@@ -73,6 +87,8 @@ protected:
     void AddQuad(VertexHelper& vh, const Rect& area, const Rect& uv) const;
 
 private:
+    bool HitsLocalPoint(Vector2 local, const RectTransform& rect) const;
+
     UiMesh mesh_;
     Color builtColor_{};
     Rect builtRect_{};

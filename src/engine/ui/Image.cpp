@@ -62,6 +62,14 @@ bool Image::IsRaycastLocationValid(Vector2 local) const
     return sprite->AlphaAt(glm::clamp(uv, Vector2(0), Vector2(1))) >= alphaHitTestMinimumThreshold;
 }
 
+Graphic::HitSettings Image::GetHitSettings() const
+{
+    HitSettings settings = Graphic::GetHitSettings();
+    settings.alphaThreshold = alphaHitTestMinimumThreshold;
+    settings.alphaSource = sprite.get();
+    return settings;
+}
+
 void Image::OnPopulateMesh(VertexHelper& vh)
 {
     built_ = Settings();

@@ -44,6 +44,7 @@ public:
     // Sizes the rect to the sprite's pixels.
     void SetNativeSize();
     bool IsRaycastLocationValid(Vector2 local) const override;
+    HitSettings GetHitSettings() const override;
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;
