@@ -251,7 +251,7 @@ TEST_F(InitTest, AStageFailingWithoutAMessageStillEndsTheSequenceVisibly)
         "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "FailsWhenCopied"}],
         "children": [{"name": "FixedLayer"}, {"name": "MostLayer"}, {"name": "TipsLayer"}, {"name": "FloatLayer"}]})");
     BuildScene(PlayMode::EditorSimulate);
-    init->LoadCase("Case");
+    init->LoadCase("Case").Detach();
     engine::testing::PumpUntil(runtime, [&] { return !failures.empty(); }, 5);
 
     EXPECT_EQ(failures, std::vector<std::string>{"start-up failed: an exception without a message"});
@@ -261,7 +261,7 @@ TEST_F(InitTest, AFailureBeforeTheFirstStageIsShownToo)
 {
     BuildScene(PlayMode::EditorSimulate);
     engine::Object::DestroyImmediate(ResourcesManager::Ins.Get());
-    init->LoadCase("Case");
+    init->LoadCase("Case").Detach();
     engine::testing::PumpUntil(runtime, [&] { return !failures.empty(); }, 5);
 
     ASSERT_EQ(failures.size(), 1u);
