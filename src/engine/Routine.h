@@ -6,6 +6,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -29,12 +30,14 @@ struct RoutineContext {
     const FrameTime* now = nullptr; // the scheduler's current frame
     std::coroutine_handle<> leaf;   // the innermost frame, resumed when the wait is over
     std::function<bool(const FrameTime&)> isOver;
+    std::int64_t suspendedIn = 0; // the frame of the wait; it is over in a later frame at the earliest
     std::exception_ptr waitError; // thrown by a condition; rethrown inside the routine
 
     void Suspend(std::coroutine_handle<> frame, std::function<bool(const FrameTime&)> over)
     {
         leaf = frame;
         isOver = std::move(over);
+        suspendedIn = now->frame;
     }
 };
 
@@ -64,6 +67,9 @@ private:
     std::function<bool()> condition_;
     detail::RoutineContext* context_ = nullptr;
 };
+
+// Every wait lasts into a later frame than the one it began in, whatever phase of the frame began
+// it: a routine is never resumed in the frame in which it suspended.
 
 // Resumes in the next tick.
 RoutineWait NextFrame();

@@ -109,6 +109,10 @@ void RoutineScheduler::Tick(const FrameTime& now)
 bool RoutineScheduler::IsDue(Entry& entry)
 {
     auto& context = entry.context;
+    // A wait begun earlier in this frame (in Start, Update, a frame system, a continuation) is
+    // not over before the next frame.
+    if (now_.frame <= context.suspendedIn)
+        return false;
     try {
         return context.isOver(now_);
     } catch (...) {

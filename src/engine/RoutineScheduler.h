@@ -46,8 +46,8 @@ public:
     void StopAll(const void* owner);
     void Clear();
 
-    // Resumes, in start order, every routine whose wait is over at `now`. Routines started
-    // during the tick wait for the next one.
+    // Resumes, in start order, every routine whose wait is over at `now` and began in an earlier
+    // frame: a wait begun in this frame, in any phase of it, waits for the next.
     void Tick(const FrameTime& now);
 
     bool IsRunning(RoutineId id) const;
