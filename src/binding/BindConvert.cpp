@@ -131,4 +131,17 @@ std::optional<std::string> ToText(const BindValue& v)
     return std::nullopt;
 }
 
+bool AssignText(const BindValue& v, std::string& into)
+{
+    if (const auto* s = std::get_if<std::string>(&v.Get())) {
+        into = *s;
+        return true;
+    }
+    std::optional<std::string> text = ToText(v);
+    if (!text)
+        return false;
+    into = std::move(*text);
+    return true;
+}
+
 } // namespace qel

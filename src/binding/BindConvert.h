@@ -23,5 +23,7 @@ std::optional<std::int32_t> ToInt(const BindValue& v);
 std::optional<float> ToFloat(const BindValue& v);
 std::optional<bool> ToBool(const BindValue& v);
 std::optional<std::string> ToText(const BindValue& v);
+// text(v) written into into (its storage reused); false, into unchanged, when v does not convert.
+bool AssignText(const BindValue& v, std::string& into);
 
 } // namespace qel

@@ -1,5 +1,7 @@
 #include "binding/QelBinding.h"
 
+#include <algorithm>
+
 #include "binding/LuaReferences.h"
 #include "binding/QelBindingRoot.h"
 #include "binding/QelItemRoot.h"
@@ -10,6 +12,32 @@ namespace qel {
 QelBinding::~QelBinding()
 {
     StopListening();
+    LeaveRoots();
+}
+
+void QelBinding::NoteRegistered(QelBindingRoot& root)
+{
+    _registeredIn.emplace_back(root);
+}
+
+void QelBinding::NoteUnregistered(QelBindingRoot& root)
+{
+    const auto found = std::ranges::find(_registeredIn, engine::Ref<QelBindingRoot>(root));
+    if (found != _registeredIn.end())
+        _registeredIn.erase(found);
+}
+
+// Its own root first, as the destroy step says, then any other root that registered it.
+void QelBinding::LeaveRoots()
+{
+    if (QelBindingRoot* root = _root.Get())
+        root->Unregister(this);
+    while (!_registeredIn.empty()) {
+        engine::Ref<QelBindingRoot> root = std::move(_registeredIn.back());
+        _registeredIn.pop_back();
+        if (QelBindingRoot* alive = root.Get())
+            alive->Unregister(this);
+    }
 }
 
 QelBindingRoot* QelBinding::BoundRoot() const
@@ -84,8 +112,7 @@ void QelBinding::OnDestroy()
 void QelBinding::DisposeHandling()
 {
     StopListening();
-    if (QelBindingRoot* root = _root.Get())
-        root->Unregister(this);
+    LeaveRoots();
 }
 
 void QelBinding::StopListening()

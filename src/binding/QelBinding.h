@@ -80,8 +80,18 @@ class QelBinding : public engine::Component {
     // The root actually used, and whether it is an item root found by the search.
     QelBindingRoot* BoundRoot() const;
     bool IsItem() const { return _isItem; }
-    // Skipped by the passes: its object is inactive and NotActiveCall is not set.
-    bool SkippedWhenInactive() const { return !NotActiveCall && !get_gameObject().get_activeInHierarchy(); }
+    // Skipped by the passes: its object is inactive and NotActiveCall is not set. Only an inactive
+    // binding can be destroyed while still registered (one that never woke), so only then is that
+    // asked.
+    bool SkippedWhenInactive() const
+    {
+        if (get_gameObject().get_activeInHierarchy())
+            return false;
+        return !NotActiveCall || !IsAlive();
+    }
+    // Kept by the roots, so that the binding leaves every root it is in when it goes.
+    void NoteRegistered(QelBindingRoot& root);
+    void NoteUnregistered(QelBindingRoot& root);
 
     // The destroy handling, also run on "LuaEnvDispose": stop listening, leave the root; bindings
     // that hold Lua functions let them go here too.
@@ -95,12 +105,14 @@ protected:
 
 private:
     void StopListening();
+    void LeaveRoots();
 
     lua::LuaTable m_LuaTable;
     engine::Ref<QelBindingRoot> _root;
     bool _isItem = false;
     bool _isListening = false;
     std::vector<std::string> _patchedPaths;
+    std::vector<engine::Ref<QelBindingRoot>> _registeredIn;
 };
 
 } // namespace qel

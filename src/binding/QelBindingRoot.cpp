@@ -10,6 +10,7 @@
 #include "binding/ItemListBinding.h"
 #include "binding/LuaReferences.h"
 #include "binding/LuaName.h"
+#include "binding/QelBindSingle.h"
 #include "binding/QelBinding.h"
 #include "binding/QelItemRoot.h"
 #include "engine/GameObject.h"
@@ -38,9 +39,9 @@ private:
     bool& mark_;
 };
 
-bool Before(const engine::Ref<QelBinding>& a, const engine::Ref<QelBinding>& b)
+bool Before(const QelBinding* a, const QelBinding* b)
 {
-    return a && a->CompareTo(b.Get()) < 0;
+    return a->CompareTo(const_cast<QelBinding*>(b)) < 0;
 }
 
 // The four statements that make a fresh instance of a class table, as content has always had them.
@@ -162,8 +163,7 @@ void QelBindingRoot::SetRootTable(std::string name, engine::Component* host)
     UnsetRootTable();
     BindTable(tableName);
     for (std::size_t i = 0; i < m_BindingList.size(); ++i)
-        if (QelBinding* binding = m_BindingList[i].Get())
-            binding->SetTable(m_LuaTable);
+        m_BindingList[i]->SetTable(m_LuaTable);
     if (m_LuaTable.IsValid()) {
         TakeHooks();
         RegisterBindingList(host);
@@ -271,12 +271,13 @@ void QelBindingRoot::Register(QelBinding* qelBinding)
     QEL_HOTFIX(Register, qelBinding);
     if (!qelBinding || !qelBinding->IsAlive())
         return;
-    const engine::Ref<QelBinding> ref(qelBinding);
-    if (std::find(m_BindingList.begin(), m_BindingList.end(), ref) != m_BindingList.end())
+    if (std::find(m_BindingList.begin(), m_BindingList.end(), qelBinding) != m_BindingList.end())
         return;
     _callindexHash.insert(qelBinding->CallIndex);
     qelBinding->SetTable(m_LuaTable);
-    m_BindingList.push_back(ref);
+    qelBinding->NoteRegistered(*this);
+    m_BindingList.push_back(qelBinding);
+    _isPathIndexDirty = true;
     if (_callindexHash.size() < 2)
         return;
     if (_isLuck) {
@@ -295,20 +296,20 @@ void QelBindingRoot::Register(QelBinding* qelBinding)
 void QelBindingRoot::Unregister(QelBinding* qelBinding)
 {
     QEL_HOTFIX(Unregister, qelBinding);
-    const auto found = std::find_if(m_BindingList.begin(), m_BindingList.end(),
-                                    [&](const engine::Ref<QelBinding>& ref) { return ref.Get() == qelBinding; });
+    const auto found = std::find(m_BindingList.begin(), m_BindingList.end(), qelBinding);
     if (!qelBinding || found == m_BindingList.end())
         return;
     qelBinding->ClearTable();
+    qelBinding->NoteUnregistered(*this);
     m_BindingList.erase(found);
+    _isPathIndexDirty = true;
 }
 
 void QelBindingRoot::GiveTable(lua::LuaTable table)
 {
     m_LuaTable = std::move(table);
     for (std::size_t i = 0; i < m_BindingList.size(); ++i)
-        if (QelBinding* binding = m_BindingList[i].Get())
-            binding->SetTable(m_LuaTable);
+        m_BindingList[i]->SetTable(m_LuaTable);
 }
 
 void QelBindingRoot::Sort()
@@ -316,6 +317,7 @@ void QelBindingRoot::Sort()
     // Stable, so that a patched CompareTo that is not a strict order cannot run the sort astray.
     std::stable_sort(m_BindingList.begin(), m_BindingList.end(), Before);
     _isNeedSort = false;
+    _isPathIndexDirty = true;
 }
 
 void QelBindingRoot::SortIfNeeded()
@@ -330,8 +332,8 @@ void QelBindingRoot::UpdateView()
     {
         PassMark mark(_isLuck);
         for (std::size_t i = 0; i < m_BindingList.size(); ++i) {
-            QelBinding* binding = m_BindingList[i].Get();
-            if (binding && !binding->SkippedWhenInactive())
+            QelBinding* binding = m_BindingList[i];
+            if (!binding->SkippedWhenInactive())
                 binding->UpdateView();
         }
     }
@@ -367,25 +369,65 @@ void QelBindingRoot::UpdateItem(std::string filedName, const lua::LuaTable& item
 int QelBindingRoot::UpdateFiledReal(const std::string& filedName, const std::optional<lua::LuaTable>& tab)
 {
     QEL_HOTFIX(UpdateFiledReal, filedName, tab);
-    int count = 0;
+    if (!tab)
+        return UpdateIndexed(filedName);
     for (std::size_t i = 0; i < m_BindingList.size(); ++i) {
-        QelBinding* binding = m_BindingList[i].Get();
-        if (!binding)
-            continue;
-        const std::span<const std::string> paths = binding->PassPaths();
-        if (paths.empty())
-            continue;
-        if (tab) {
+        QelBinding* binding = m_BindingList[i];
+        if (!binding->PassPaths().empty())
             if (auto* list = dynamic_cast<ItemListBinding*>(binding))
                 list->UpdateItem(*tab);
-            continue;
-        }
-        if (std::find(paths.begin(), paths.end(), filedName) != paths.end() && !binding->SkippedWhenInactive()) {
+    }
+    return 0;
+}
+
+int QelBindingRoot::UpdateIndexed(const std::string& filedName)
+{
+    RefreshPathIndex();
+    const std::size_t listed = m_BindingList.size();
+    int count = 0;
+    auto update = [&](QelBinding* binding) {
+        if (!binding->SkippedWhenInactive()) {
             binding->UpdateView();
             ++count;
         }
+    };
+    if (const auto found = _pathIndex.find(filedName); found != _pathIndex.end()) {
+        // A copy: a binding's refresh may run a pass of its own, which may rebuild the index.
+        const std::vector<QelBinding*> matches = found->second;
+        for (QelBinding* match : matches)
+            update(match);
+    }
+    // Bindings registered during the pass were appended (the sort waits for the pass's end).
+    for (std::size_t i = listed; i < m_BindingList.size(); ++i) {
+        QelBinding* binding = m_BindingList[i];
+        const std::span<const std::string> paths = binding->PassPaths();
+        if (std::find(paths.begin(), paths.end(), filedName) != paths.end())
+            update(binding);
     }
     return count;
+}
+
+void QelBindingRoot::RefreshPathIndex()
+{
+    const std::pair<const void*, const void*> patches{hotfix::slotOf<&QelBinding::GetPaths>.patch,
+                                                      hotfix::slotOf<&QelBindSingle::GetPaths>.patch};
+    if (!_isPathIndexDirty && patches == _indexedPatches)
+        return;
+    _pathIndex.clear();
+    _firstPathIndex.clear();
+    for (QelBinding* binding : m_BindingList) {
+        const std::span<const std::string> paths = binding->PassPaths();
+        if (paths.empty())
+            continue;
+        _firstPathIndex[paths[0]].push_back(binding);
+        for (const std::string& path : paths) {
+            std::vector<QelBinding*>& entry = _pathIndex[path];
+            if (entry.empty() || entry.back() != binding) // a binding listing a path twice is updated once
+                entry.push_back(binding);
+        }
+    }
+    _isPathIndexDirty = false;
+    _indexedPatches = patches;
 }
 
 void QelBindingRoot::UpdateList(const lua::LuaTable& tab)
@@ -397,16 +439,14 @@ void QelBindingRoot::UpdateList(const lua::LuaTable& tab)
             const std::optional<std::string> name = ToText(ArrayItem(tab, k));
             if (!name || name->empty())
                 continue;
-            for (std::size_t i = 0; i < m_BindingList.size(); ++i) {
-                QelBinding* binding = m_BindingList[i].Get();
-                if (!binding)
-                    continue;
-                const std::span<const std::string> paths = binding->PassPaths();
-                if (!binding->get_gameObject().get_activeInHierarchy() && (paths.empty() || !binding->NotActiveCall))
-                    continue;
-                if (!paths.empty() && *name == paths[0])
+            RefreshPathIndex();
+            const auto found = _firstPathIndex.find(*name);
+            if (found == _firstPathIndex.end())
+                continue;
+            const std::vector<QelBinding*> matches = found->second;
+            for (QelBinding* binding : matches)
+                if (!binding->SkippedWhenInactive())
                     binding->UpdateView();
-            }
         }
     }
     SortIfNeeded();
@@ -457,8 +497,7 @@ void QelBindingRoot::Close()
 {
     QEL_HOTFIX(Close);
     for (std::size_t i = 0; i < m_BindingList.size(); ++i)
-        if (QelBinding* binding = m_BindingList[i].Get())
-            binding->OnDisable();
+        m_BindingList[i]->OnDisable();
     if (UIPanel* panel = _uiPanel.Get())
         panel->Close();
     if (m_LuaTable.IsValid())

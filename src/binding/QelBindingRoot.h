@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -94,7 +95,7 @@ class QelBindingRoot : public engine::Component {
     int get_BindingCount() const;
 
     // The registered bindings in pass order.
-    const std::vector<engine::Ref<QelBinding>>& Bindings() const { return m_BindingList; }
+    const std::vector<QelBinding*>& Bindings() const { return m_BindingList; }
     bool IsBound() const { return m_LuaTable.IsValid(); }
 
     // The destroy handling, also run on "LuaEnvDispose".
@@ -121,11 +122,17 @@ private:
     void StartListening();
     void StopListening();
     engine::Routine RegisterOverFrames();
+    // The targeted passes find a field's bindings through an index of the bindings' paths, built
+    // when the list or a patch of GetPaths has changed since.
+    void RefreshPathIndex();
+    int UpdateIndexed(const std::string& filedName);
     engine::Routine WaitForCall(std::string filedName, int lastCount);
 
     lua::LuaTable m_LuaTable;
     lua::LuaTable m_BaseTable;
-    std::vector<engine::Ref<QelBinding>> m_BindingList;
+    // Plain pointers, so that a pass touches only the bindings: a binding leaves every root it is
+    // registered with when it is destroyed.
+    std::vector<QelBinding*> m_BindingList;
     lua::LuaFunction _onCreate;
     lua::LuaFunction _onShow;
     lua::LuaFunction _onHide;
@@ -141,6 +148,10 @@ private:
     bool _registerFram = false;
     std::string _defaultContenName;
     bool _isListening = false;
+    std::unordered_map<std::string, std::vector<QelBinding*>> _pathIndex;
+    std::unordered_map<std::string, std::vector<QelBinding*>> _firstPathIndex;
+    bool _isPathIndexDirty = true;
+    std::pair<const void*, const void*> _indexedPatches{};
 };
 
 } // namespace qel
