@@ -12,7 +12,7 @@ namespace qel {
 QelBinding::~QelBinding()
 {
     StopListening();
-    LeaveRoots();
+    LeaveRoots(&QelBindingRoot::Forget);
 }
 
 void QelBinding::NoteRegistered(QelBindingRoot& root)
@@ -28,15 +28,15 @@ void QelBinding::NoteUnregistered(QelBindingRoot& root)
 }
 
 // Its own root first, as the destroy step says, then any other root that registered it.
-void QelBinding::LeaveRoots()
+void QelBinding::LeaveRoots(void (QelBindingRoot::*leave)(QelBinding*))
 {
     if (QelBindingRoot* root = _root.Get())
-        root->Unregister(this);
+        (root->*leave)(this);
     while (!_registeredIn.empty()) {
         engine::Ref<QelBindingRoot> root = std::move(_registeredIn.back());
         _registeredIn.pop_back();
         if (QelBindingRoot* alive = root.Get())
-            alive->Unregister(this);
+            (alive->*leave)(this);
     }
 }
 
@@ -112,7 +112,7 @@ void QelBinding::OnDestroy()
 void QelBinding::DisposeHandling()
 {
     StopListening();
-    LeaveRoots();
+    LeaveRoots(&QelBindingRoot::Unregister);
 }
 
 void QelBinding::StopListening()

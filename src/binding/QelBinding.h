@@ -105,7 +105,7 @@ protected:
 
 private:
     void StopListening();
-    void LeaveRoots();
+    void LeaveRoots(void (QelBindingRoot::*leave)(QelBinding*));
 
     lua::LuaTable m_LuaTable;
     engine::Ref<QelBindingRoot> _root;

@@ -296,6 +296,11 @@ void QelBindingRoot::Register(QelBinding* qelBinding)
 void QelBindingRoot::Unregister(QelBinding* qelBinding)
 {
     QEL_HOTFIX(Unregister, qelBinding);
+    Forget(qelBinding);
+}
+
+void QelBindingRoot::Forget(QelBinding* qelBinding)
+{
     const auto found = std::find(m_BindingList.begin(), m_BindingList.end(), qelBinding);
     if (!qelBinding || found == m_BindingList.end())
         return;

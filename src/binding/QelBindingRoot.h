@@ -100,6 +100,8 @@ class QelBindingRoot : public engine::Component {
 
     // The destroy handling, also run on "LuaEnvDispose".
     void DisposeHandling();
+    // Unregister's body, for a binding's destructor: no script may be handed a half-destroyed one.
+    void Forget(QelBinding* qelBinding);
 
 protected:
     struct DerivedTag {};

@@ -254,6 +254,30 @@ TEST_F(PassTest, AHostSpreadsTheBindingListOverFramesOneThenTenPerFrame)
     EXPECT_TRUE(host.BindingList.empty());
 }
 
+TEST_F(PassTest, AListedBindingThatNeverWokeLeavesTheRootWhenDestroyed)
+{
+    Lua("L = { a = 'listed' }");
+    engine::GameObject& object = Inactive("L");
+    auto& listed = object.AddComponent<QelBindingRoot>();
+    listed.RegisterList = true;
+    engine::GameObject& asleep = Inactive("asleep", &object);
+    asleep.SetActive(false);
+    auto& probe = asleep.AddComponent<Probe>();
+    probe.Path = "a";
+    probe.NotActiveCall = true;
+    listed.BindingList.push_back(&probe);
+    object.SetActive(true);
+    ASSERT_EQ(listed.get_BindingCount(), 1);
+    listed.UpdateView();
+    EXPECT_EQ(Passed(), (Strings{"asleep=listed"}));
+    engine::Object::DestroyImmediate(&asleep);
+    listed.UpdateView(); // destroyed, not yet freed: not refreshed
+    runtime.Frame();     // freed: it has left the root
+    EXPECT_EQ(listed.get_BindingCount(), 0);
+    listed.UpdateView();
+    EXPECT_TRUE(Passed().empty());
+}
+
 TEST_F(PassTest, CloseRunsTheBindingsDisableHandlingAndClearsContent)
 {
     engine::GameObject& itemObject = Inactive("item", &root->get_gameObject());
