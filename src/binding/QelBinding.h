@@ -85,7 +85,8 @@ class QelBinding : public engine::Component {
     // asked.
     bool SkippedWhenInactive() const
     {
-        if (get_gameObject().get_activeInHierarchy())
+        // A live component's object is active: the common case needs no look at the object.
+        if (get_isActiveAndEnabled() || get_gameObject().get_activeInHierarchy())
             return false;
         return !NotActiveCall || !IsAlive();
     }
