@@ -17,14 +17,14 @@ QelBinding::~QelBinding()
 
 void QelBinding::NoteRegistered(QelBindingRoot& root)
 {
-    _registeredIn.emplace_back(root);
+    _aside->registeredIn.emplace_back(root);
 }
 
 void QelBinding::NoteUnregistered(QelBindingRoot& root)
 {
-    const auto found = std::ranges::find(_registeredIn, engine::Ref<QelBindingRoot>(root));
-    if (found != _registeredIn.end())
-        _registeredIn.erase(found);
+    const auto found = std::ranges::find(_aside->registeredIn, engine::Ref<QelBindingRoot>(root));
+    if (found != _aside->registeredIn.end())
+        _aside->registeredIn.erase(found);
 }
 
 // Its own root first, as the destroy step says, then any other root that registered it.
@@ -32,9 +32,9 @@ void QelBinding::LeaveRoots(void (QelBindingRoot::*leave)(QelBinding*))
 {
     if (QelBindingRoot* root = _root.Get())
         (root->*leave)(this);
-    while (!_registeredIn.empty()) {
-        engine::Ref<QelBindingRoot> root = std::move(_registeredIn.back());
-        _registeredIn.pop_back();
+    while (!_aside->registeredIn.empty()) {
+        engine::Ref<QelBindingRoot> root = std::move(_aside->registeredIn.back());
+        _aside->registeredIn.pop_back();
         if (QelBindingRoot* alive = root.Get())
             (alive->*leave)(this);
     }
@@ -171,8 +171,8 @@ std::span<const std::string> QelBinding::PassPaths()
 
 std::span<const std::string> QelBinding::PatchedPaths()
 {
-    _patchedPaths = GetPaths().value_or(std::vector<std::string>());
-    return _patchedPaths;
+    _aside->patchedPaths = GetPaths().value_or(std::vector<std::string>());
+    return _aside->patchedPaths;
 }
 
 } // namespace qel

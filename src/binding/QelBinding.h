@@ -5,6 +5,7 @@
 // bound table and lets it go when destroyed or on "LuaEnvDispose". A component; main thread only.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -108,12 +109,17 @@ private:
     void StopListening();
     void LeaveRoots(void (QelBindingRoot::*leave)(QelBinding*));
 
+    // What the passes read sits together; the rarely used rest is kept aside.
+    struct Aside {
+        std::vector<std::string> patchedPaths;
+        std::vector<engine::Ref<QelBindingRoot>> registeredIn;
+    };
+
     lua::LuaTable m_LuaTable;
     engine::Ref<QelBindingRoot> _root;
     bool _isItem = false;
     bool _isListening = false;
-    std::vector<std::string> _patchedPaths;
-    std::vector<engine::Ref<QelBindingRoot>> _registeredIn;
+    std::unique_ptr<Aside> _aside = std::make_unique<Aside>();
 };
 
 } // namespace qel
