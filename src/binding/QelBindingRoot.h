@@ -94,8 +94,6 @@ class QelBindingRoot : public engine::Component {
     engine::GameObject* GetObject() const;
     int get_BindingCount() const;
 
-    // The registered bindings in pass order.
-    const std::vector<QelBinding*>& Bindings() const { return m_BindingList; }
     bool IsBound() const { return m_LuaTable.IsValid(); }
 
     // The destroy handling, also run on "LuaEnvDispose".

@@ -32,9 +32,6 @@ class FloatPanel final : public UIPanel {
     void SetContentSize();
     void SetPosition(float x, float y);
 
-    // The entries Init made; content fills them.
-    std::vector<engine::Ref<engine::Text>>& TextEntries() { return _textArr; }
-
 private:
     std::vector<engine::Ref<engine::Text>> _textArr;
 };
