@@ -13,6 +13,8 @@
 
 #include "app/PlayerOptions.h"
 #include "app/ProgressPrinter.h"
+#include "binding/BindingExports.h"
+#include "binding/BindingTypes.h"
 #include "config/ConfigExports.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentExports.h"
@@ -58,6 +60,7 @@ void RegisterTypes(TypeRegistry& types)
     qel::RegisterConfigTypes(types);
     qel::RegisterLaunchTypes(types);
     qel::RegisterWidgetTypes(types);
+    qel::RegisterBindingTypes(types);
     qel::RegisterRecordsTypes(types);
 }
 
@@ -65,6 +68,7 @@ void RegisterTypes(TypeRegistry& types)
 void ListScriptVisibleClasses()
 {
     qel::ListWidgetClasses();
+    qel::ListBindingClasses();
     qel::ListContentClasses();
     qel::ListConfigClasses();
     qel::ListUtilClasses();

@@ -2,15 +2,24 @@
 
 #include "lua/LuaConfig.h"
 #include "ui/Annulus.h"
+#include "ui/CanvasPanel.h"
+#include "ui/FloatPanel.h"
 #include "ui/LayerManager.h"
 #include "ui/UIGradient.h"
+#include "ui/UILuaPanel.h"
+#include "ui/WordPanel.h"
 
 namespace qel {
 
 void ListWidgetClasses()
 {
     static const bool listed = [] {
-        lua::AutoCreateLuaConfig::AddPatchable<LayerManager>();
+        lua::AutoCreateLuaConfig::AddPatchable<CanvasPanel>().Enum<EmCameraType>("EmCameraType");
+        lua::AutoCreateLuaConfig::AddPatchable<FloatPanel>();
+        lua::AutoCreateLuaConfig::AddPatchable<LayerManager>().Enum<EmHierarchy>("EmHierarchy");
+        lua::AutoCreateLuaConfig::AddPatchable<UILuaPanel>();
+        lua::AutoCreateLuaConfig::AddPatchable<UIPanel>();
+        lua::AutoCreateLuaConfig::AddPatchable<WordPanel>();
         lua::AutoCreateLuaConfig::AddPatchable<Annulus>()
             .Enum<Annulus::ShapeType>("ShapeType")
             .Enum<Annulus::OriginType>("OriginType");

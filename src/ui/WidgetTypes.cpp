@@ -2,9 +2,13 @@
 
 #include "engine/TypeRegistry.h"
 #include "ui/Annulus.h"
+#include "ui/CanvasPanel.h"
+#include "ui/FloatPanel.h"
 #include "ui/LayerManager.h"
 #include "ui/SmoothProgressBar.h"
 #include "ui/UIGradient.h"
+#include "ui/UILuaPanel.h"
+#include "ui/WordPanel.h"
 
 namespace qel {
 
@@ -14,6 +18,10 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry)
     registry.Register<UIGradient>();
     registry.Register<LayerManager>();
     registry.Register<SmoothProgressBar>();
+    registry.Register<CanvasPanel>();
+    registry.Register<FloatPanel>();
+    registry.Register<WordPanel>();
+    registry.Register<UILuaPanel>();
 }
 
 } // namespace qel

@@ -12,6 +12,8 @@
 #include "../engine/web/FramePump.h"
 #include "PlatformStandIn.h"
 #include "RecordsFixture.h"
+#include "binding/BindingExports.h"
+#include "binding/BindingTypes.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentTypes.h"
 #include "engine/BuiltinAssets.h"
@@ -31,6 +33,7 @@
 #include "records/SessionHandOff.h"
 #include "script/ScriptTypes.h"
 #include "session/SessionState.h"
+#include "ui/WidgetExports.h"
 #include "ui/WidgetTypes.h"
 
 namespace qel {
@@ -52,7 +55,11 @@ protected:
         RegisterConfigTypes(types);
         RegisterLaunchTypes(types);
         RegisterWidgetTypes(types);
+        RegisterBindingTypes(types);
         RegisterRecordsTypes(types);
+        // The sample's first panel is shown from its script, through a bound panel.
+        ListWidgetClasses();
+        ListBindingClasses();
         // The built-in folder without the shipped packages: everything comes from the server.
         fs::remove_all(root);
         fs::create_directories(root);

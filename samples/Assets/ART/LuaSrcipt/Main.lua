@@ -1,7 +1,24 @@
 -- The sample case's entry module: the player requires it, then calls Init, SetModule and, once the
--- common canvas is up, Start. The sample has no training steps: it ends its session at once, which
--- sends the learner back to the host with a normal end.
+-- common canvas is up, Start. Start shows the case's first panel, MainPanel, through the layer
+-- manager; the panel's binding root binds the table MainPanel below and calls its onCreate and
+-- onShow. The sample has no training steps yet: once its panel is shown it ends its session,
+-- which sends the learner back to the host with a normal end.
 Main = {}
+
+-- The first panel's table: the panel's binding root finds it by the panel's name, sets
+-- MainPanel.Content to itself (so that MainPanel.Content:UpdateView() refreshes the panel's
+-- bindings) and calls these without arguments.
+MainPanel = {}
+
+function MainPanel.onCreate()
+    print("sample: MainPanel created")
+end
+
+function MainPanel.onShow()
+    print("sample: MainPanel shown")
+    MainPanel.Content:UpdateView()
+    native.EventManager.ExecuteEvent("OnNormalQuit")
+end
 
 function Main:Init(args)
     self.args = args
@@ -22,7 +39,9 @@ function Main:Start()
     local line = native.StringBuilder("sample: started on ")
     line:Append(native.DateTime.Now:ToString("yyyy年MM月dd日 dddd HH:mm"))
     print(line:ToString())
-    native.EventManager.ExecuteEvent("OnNormalQuit")
+    native.LayerManager.Ins:ShowUIPanelLuaEx("MainPanel", function()
+        print("sample: MainPanel is up")
+    end)
 end
 
 function Main:Restart()

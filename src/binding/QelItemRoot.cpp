@@ -1,0 +1,51 @@
+#include "binding/QelItemRoot.h"
+
+#include "binding/LuaReferences.h"
+
+namespace qel {
+
+QelItemRoot::QelItemRoot() : QelBindingRoot(DerivedTag{})
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
+void QelItemRoot::Awake()
+{
+    QEL_HOTFIX_OVERRIDE(QelBindingRoot, Awake);
+}
+
+void QelItemRoot::OnEnable()
+{
+    QEL_HOTFIX_OVERRIDE(QelBindingRoot, OnEnable);
+}
+
+void QelItemRoot::UnsetRootTable()
+{
+    QEL_HOTFIX_OVERRIDE(QelBindingRoot, UnsetRootTable);
+    BoundTable().Release();
+}
+
+void QelItemRoot::SetRootTable(std::string name, engine::Component* host)
+{
+    QEL_HOTFIX_OVERRIDE(QelBindingRoot, SetRootTable, name, host);
+}
+
+void QelItemRoot::SetLuaTable(const lua::LuaTable& tab)
+{
+    QEL_HOTFIX(SetLuaTable, tab);
+    GiveTable(SameReference(tab));
+}
+
+std::optional<lua::LuaTable> QelItemRoot::get_LuaTable() const
+{
+    QEL_HOTFIX(get_LuaTable);
+    return GetLuaTable();
+}
+
+void QelItemRoot::set_LuaTable(const std::optional<lua::LuaTable>& tab)
+{
+    QEL_HOTFIX(set_LuaTable, tab);
+    GiveTable(tab ? SameReference(*tab) : lua::LuaTable());
+}
+
+} // namespace qel

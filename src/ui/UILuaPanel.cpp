@@ -1,0 +1,10 @@
+#include "ui/UILuaPanel.h"
+
+namespace qel {
+
+UILuaPanel::UILuaPanel()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
+} // namespace qel

@@ -1,0 +1,10 @@
+#include "ui/WordPanel.h"
+
+namespace qel {
+
+WordPanel::WordPanel()
+{
+    QEL_HOTFIX_CTOR(void());
+}
+
+} // namespace qel
