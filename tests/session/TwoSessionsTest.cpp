@@ -19,6 +19,8 @@
 #include "../records/RecordsFixture.h"
 #include "assets/PackagePlan.h"
 #include "assets/PackageWriter.h"
+#include "binding/BindingExports.h"
+#include "binding/BindingTypes.h"
 #include "config/ConfigExports.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentExports.h"
@@ -128,8 +130,10 @@ protected:
         RegisterConfigTypes(types);
         RegisterLaunchTypes(types);
         RegisterWidgetTypes(types);
+        RegisterBindingTypes(types);
         RegisterRecordsTypes(types);
         ListWidgetClasses();
+        ListBindingClasses();
         ListContentClasses();
         ListConfigClasses();
         ListRecordsClasses();
