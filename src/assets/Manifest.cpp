@@ -8,6 +8,7 @@
 
 #include "assets/AssetError.h"
 #include "assets/SafeName.h"
+#include "engine/JsonNesting.h"
 
 namespace qel::assets {
 namespace {
@@ -35,29 +36,11 @@ bool IsCacheFileName(std::string_view name)
 // Deeper nesting than this is refused before parsing: a manifest needs four levels.
 constexpr int MaxDepth = 32;
 
-// Throws when arrays and objects nest deeper than MaxDepth (strings skipped, so brackets in
-// them do not count).
+// Throws when arrays and objects nest deeper than MaxDepth.
 void RequireShallow(std::string_view text, const std::string& where)
 {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MaxDepth)
-                throw AssetError(where + ": not a valid manifest: nested deeper than " + std::to_string(MaxDepth) +
-                                 " levels");
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
+    if (engine::FindNestingBeyond(text, MaxDepth))
+        throw AssetError(where + ": not a valid manifest: nested deeper than " + std::to_string(MaxDepth) + " levels");
 }
 
 } // namespace

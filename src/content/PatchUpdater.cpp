@@ -7,6 +7,7 @@
 #include "content/FsmManager.h"
 #include "content/NotImplementedError.h"
 #include "content/PatchNodes.h"
+#include "engine/RoutineFailure.h"
 #include "engine/Log.h"
 
 namespace qel {
@@ -18,14 +19,7 @@ namespace {
 
 engine::Routine Guarded(engine::Routine routine)
 {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(routine);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        PatchUpdater::Fault(failure);
+    return engine::CatchFailure(std::move(routine), &PatchUpdater::Fault);
 }
 
 const EventListener& HandleEventListener()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/JsonNesting.h"
 #include "engine/Transform.h"
 
 namespace qel::engine {
@@ -18,30 +19,11 @@ std::string_view SyntaxProblem(std::string_view what)
     return colon == std::string_view::npos ? what : what.substr(colon + 2);
 }
 
-// The parser recurses once per level, so nesting is counted by a flat scan first. Brackets inside
-// strings do not count; whatever is not JSON is left for the parser to name.
 void CheckNesting(std::string_view text, std::string_view file)
 {
-    std::size_t depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > TemplateLoader::MaxNesting)
-                throw ContentLoadError(std::string(file), "", "",
-                                       fmt::format("nested more than {} levels deep at byte {}",
-                                                   TemplateLoader::MaxNesting, i + 1));
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
+    if (const auto at = FindNestingBeyond(text, TemplateLoader::MaxNesting))
+        throw ContentLoadError(std::string(file), "", "",
+                               fmt::format("nested more than {} levels deep at byte {}", TemplateLoader::MaxNesting, *at + 1));
 }
 
 Json Parse(std::string_view text, std::string_view file)

@@ -9,6 +9,7 @@
 #include "content/HotService.h"
 #include "content/PatchUpdater.h"
 #include "content/ResourcesManager.h"
+#include "engine/RoutineFailure.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -121,18 +122,6 @@ Task<void> Init::RunGuarded(Task<void> sequence)
         Fail(failure);
 }
 
-Routine Init::Guarded(Routine routine, std::function<void(const std::exception_ptr&)> failed)
-{
-    std::exception_ptr failure;
-    try {
-        co_await std::move(routine);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        failed(failure);
-}
-
 void Init::Fail(const std::exception_ptr& failure)
 {
     const std::string message = "start-up failed: " + FailureText(failure);
@@ -159,7 +148,7 @@ void Init::ConfigureContent()
     options.hooks.updatePackageVersion = [this](const std::string& packageName, std::function<void()> callback,
                                                 std::function<void(const std::exception_ptr&)> failed) {
         StartRoutine("UpdatePackageVersion " + packageName,
-                     Guarded(UpdatePackageVersion(packageName, std::move(callback)), std::move(failed)));
+                     engine::CatchFailure(UpdatePackageVersion(packageName, std::move(callback)), std::move(failed)));
     };
     ResourcesManager::WireHooks(options.hooks);
     AssetProxy::Configure(std::move(options));

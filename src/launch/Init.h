@@ -81,7 +81,6 @@ class Init final : public SceneSingleton<Init> {
 private:
     static engine::Task<void> RunGuarded(engine::Task<void> sequence);
     engine::Task<void> RunCase(std::string name);
-    static engine::Routine Guarded(engine::Routine routine, std::function<void(const std::exception_ptr&)> failed);
     void ConfigureContent();
     PackageUpdate SubPackageUpdate(const std::string& packageName);
     static void ShowTips(const std::string& text, float seconds);

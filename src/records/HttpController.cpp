@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/RoutineFailure.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
@@ -86,14 +87,7 @@ void HttpController::Fail(const std::exception_ptr& error)
 
 engine::Routine HttpController::Guarded(engine::Routine routine)
 {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(routine);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        Fail(failure);
+    return engine::CatchFailure(std::move(routine), [this](const std::exception_ptr& failure) { Fail(failure); });
 }
 
 void HttpController::OnDestroy()
