@@ -4,7 +4,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <numeric>
 #include <stdexcept>
 
 #include <strings.h>
@@ -24,15 +23,19 @@ using engine::Task;
 // A file is carried from request to verified rename by the network thread and its lane of the
 // FileWorkPool; the main thread only takes the counts, the failures and the end, once a frame.
 struct PackageDownloader::State {
-    explicit State(DownloadPlan p) : plan(std::move(p)), credits(plan.files.size(), 0) {}
+    explicit State(DownloadPlan p) : plan(std::move(p)), credits(plan.files.size()) {}
 
     const DownloadPlan plan;
     // Once set, no file is started and the jobs touch their files no more.
     std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
 
+    // Bytes counted per file and their sum, never lowered; without the lock, so that the
+    // network thread never waits for the main thread's pass to count bytes.
+    std::vector<std::atomic<std::int64_t>> credits;
+    std::atomic<std::int64_t> credited{0};
+
     // Shared by the network thread, the file threads and the main thread.
     std::mutex mutex;
-    std::vector<std::int64_t> credits;               // bytes counted per file, never lowered
     std::size_t next = 0;                            // the first file not yet tried
     std::deque<std::pair<std::size_t, int>> retries; // file index, attempt: tried before new files
     int active = 0;                                  // transfers running (at most maxInFlight)
@@ -74,12 +77,20 @@ void DrainSoon(const std::shared_ptr<State>& state)
         engine::MainThread::Post([state] { Drain(state); });
 }
 
+// Raises the file's count to bytes; any thread.
+void Raise(State& state, std::size_t index, std::int64_t bytes)
+{
+    auto& credit = state.credits[index];
+    std::int64_t was = credit.load();
+    while (was < bytes && !credit.compare_exchange_weak(was, bytes)) {
+    }
+    if (was < bytes)
+        state.credited += bytes - was;
+}
+
 void Credit(const std::shared_ptr<State>& state, std::size_t index, std::int64_t bytes)
 {
-    {
-        std::lock_guard lock(state->mutex);
-        state->credits[index] = std::max(state->credits[index], bytes);
-    }
+    Raise(*state, index, bytes);
     DrainSoon(state);
 }
 
@@ -125,11 +136,13 @@ public:
             refusal_ = "more bytes than its manifest size";
             return false;
         }
-        FileWorkPool::PostIfRunning(lane_, [file = file_, bytes = std::vector<std::byte>(chunk.begin(), chunk.end())] {
-            file->Append(bytes);
-        });
         received_ += static_cast<std::int64_t>(chunk.size());
-        onBytes_(received_);
+        // Counted on the lane, once written: the network thread posts nothing to the main thread.
+        FileWorkPool::PostIfRunning(lane_, [file = file_, bytes = std::vector<std::byte>(chunk.begin(), chunk.end()),
+                                            received = received_, onBytes = onBytes_] {
+            file->Append(bytes);
+            onBytes(received);
+        });
         return true;
     }
 
@@ -175,8 +188,9 @@ Attempt Judge(const PartFile::Outcome& outcome, const PartFileWriter& writer, co
 void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt);
 
 // Starts transfers while fewer than maxInFlight run and files (retries first) are waiting, and
-// marks the end once nothing runs, waits or is being judged. Any thread, no lock held.
-void Pump(const std::shared_ptr<State>& state)
+// marks the end once nothing runs, waits or is being judged. Any thread, no lock held. The end
+// can only come after a judgement, so a pump at a transfer's end need not tell the main thread.
+void Pump(const std::shared_ptr<State>& state, bool tell = true)
 {
     std::vector<std::pair<std::size_t, int>> starts; // file index, attempt
     {
@@ -198,7 +212,8 @@ void Pump(const std::shared_ptr<State>& state)
     }
     for (const auto& [index, attempt] : starts)
         StartFile(state, index, attempt);
-    DrainSoon(state);
+    if (tell)
+        DrainSoon(state);
 }
 
 // On the file's lane, after its transfer: counts it done, queues its next attempt (rounds go over
@@ -210,7 +225,7 @@ void Judged(const std::shared_ptr<State>& state, std::size_t index, int attempt,
         std::lock_guard lock(state->mutex);
         --state->judging;
         if (judged.ok) {
-            state->credits[index] = static_cast<std::int64_t>(state->plan.files[index].size);
+            Raise(*state, index, static_cast<std::int64_t>(state->plan.files[index].size));
             ++state->completed;
         } else if (!judged.fatal && !*state->stopped && attempt + 1 < attempts) {
             state->retries.emplace_back(index, attempt + 1);
@@ -226,17 +241,30 @@ void Judged(const std::shared_ptr<State>& state, std::size_t index, int attempt,
     Pump(state);
 }
 
-// One attempt at one file. Its file work runs on the file's lane in order (open, the bytes, the
-// check and rename); the transfer's end frees its place at once, so the next file's request goes
-// out while this one is checked.
+void SendFile(const std::shared_ptr<State>& state, std::size_t index, int attempt);
+
+// One attempt at one file. Its file work runs on the file's lane in order (the look at the kept
+// part, the request, the bytes, the check and rename), so the network thread never waits on the
+// disk; the transfer's end frees its place at once, so the next file's request goes out while
+// this one is checked.
 void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attempt)
+{
+    // The pool is made when the download begins; at exit, once it is gone, file work is dropped.
+    if (!FileWorkPool::PostIfRunning(index, [state, index, attempt] { SendFile(state, index, attempt); })) {
+        std::lock_guard lock(state->mutex);
+        --state->active;
+        ++state->failed;
+    }
+}
+
+// On the file's lane.
+void SendFile(const std::shared_ptr<State>& state, std::size_t index, int attempt)
 {
     const BundleInfo& bundle = state->plan.files[index];
     const fs::path final = state->plan.folder / bundle.name;
     const std::string url = state->plan.servers[static_cast<std::size_t>(attempt) % state->plan.servers.size()] + "/" + bundle.name;
     auto file = std::make_shared<PartFile>(state->plan.folder / (bundle.name + ".part"), bundle, state->stopped);
-    // The pool is made when the download begins; at exit, once it is gone, file work is dropped.
-    FileWorkPool::PostIfRunning(index, [file] { file->Open(); });
+    file->Open();
     auto writer = std::make_shared<PartFileWriter>(file, index, bundle.size,
                                                    [state, index](std::int64_t bytes) { Credit(state, index, bytes); },
                                                    state->stopped);
@@ -251,10 +279,8 @@ void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attem
         --state->active;
         ++state->judging;
         lock.unlock();
-        FileWorkPool::PostIfRunning(index, [state, index, attempt, file] {
-            (void)file->Finish(false, {});
-            Judged(state, index, attempt, Attempt{false, false, "cancelled"});
-        });
+        (void)file->Finish(false, {});
+        Judged(state, index, attempt, Attempt{false, false, "cancelled"});
         return;
     }
     state->running.insert_or_assign(index, request);
@@ -269,7 +295,7 @@ void StartFile(const std::shared_ptr<State>& state, std::size_t index, int attem
             const bool transferred = writer->Refusal().empty() && result.error == engine::WebError::None;
             Judged(state, index, attempt, Judge(file->Finish(transferred, final), *writer, result, url));
         });
-        Pump(state);
+        Pump(state, false);
     });
 }
 
@@ -290,7 +316,7 @@ void Drain(const std::shared_ptr<State>& state)
         completed = state->completed;
         failed = state->failed;
         finished = state->finished;
-        bytes = std::accumulate(state->credits.begin(), state->credits.end(), std::int64_t{0});
+        bytes = state->credited;
     }
     for (const auto& [file, error] : failures)
         if (state->onError && !state->cancelled)

@@ -1,7 +1,7 @@
 // The file side of one bundle transfer: "<bundle>.part" in the cache folder, the SHA-256 of what
 // it holds, and the checks that move it into place. Owned by the transfer (shared with the jobs
-// it queues); every method but the constructor, ResumeFrom and Failed runs on the transfer's lane
-// of the FileWorkPool, one at a time, in the order queued.
+// it queues); it is made and every method but ResumeFrom and Failed runs on the transfer's lane of
+// the FileWorkPool, one at a time, in the order queued.
 #pragma once
 
 #include <atomic>
@@ -23,7 +23,7 @@ public:
         std::string problem;    // the bytes were wrong; the part is deleted
     };
 
-    // Main thread: a part shorter than the bundle is kept and resumed. Once stopped is set the
+    // A part shorter than the bundle is kept and resumed. Once stopped is set the
     // jobs touch the file no more (a newer downloader may own it).
     PartFile(std::filesystem::path part, BundleInfo bundle, std::shared_ptr<const std::atomic<bool>> stopped);
     ~PartFile();
