@@ -13,68 +13,26 @@
 
 #include "app/PlayerOptions.h"
 #include "app/ProgressPrinter.h"
-#include "binding/BindingExports.h"
-#include "binding/BindingTypes.h"
-#include "config/ConfigExports.h"
-#include "config/ConfigTypes.h"
-#include "content/ContentExports.h"
-#include "content/ContentTypes.h"
 #include "engine/BuiltinAssets.h"
-#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Runtime.h"
 #include "engine/TypeRegistry.h"
-#include "engine/media/MediaTypes.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UiTypes.h"
 #include "launch/Init.h"
-#include "launch/LaunchTypes.h"
 #include "launch/ReceiveMessage.h"
 #include "launch/StartParam.h"
-#include "net/NetExports.h"
 #include "records/CommandLineHttpController.h"
-#include "records/RecordsExports.h"
-#include "records/RecordsTypes.h"
 #include "records/SessionHandOff.h"
-#include "script/ScriptTypes.h"
+#include "session/PlayerTypes.h"
 #include "session/SessionState.h"
-#include "ui/WidgetExports.h"
-#include "util/UtilExports.h"
-#include "ui/WidgetTypes.h"
 
 using namespace qel::engine;
 
 namespace {
-
-void RegisterTypes(TypeRegistry& types)
-{
-    RegisterEngineTypes(types);
-    RegisterUiTypes(types);
-    RegisterMediaTypes(types);
-    qel::RegisterScriptTypes(types);
-    qel::RegisterContentTypes(types);
-    qel::RegisterConfigTypes(types);
-    qel::RegisterLaunchTypes(types);
-    qel::RegisterWidgetTypes(types);
-    qel::RegisterBindingTypes(types);
-    qel::RegisterRecordsTypes(types);
-}
-
-// What the content's scripts reach of the player, read when the script host makes its environment.
-void ListScriptVisibleClasses()
-{
-    qel::ListWidgetClasses();
-    qel::ListBindingClasses();
-    qel::ListContentClasses();
-    qel::ListConfigClasses();
-    qel::ListUtilClasses();
-    qel::ListNetClasses();
-    qel::ListRecordsClasses();
-}
 
 // The launch message of --message: the file's text, or standard input for "-".
 std::string ReadLaunchMessage(const std::string& source)
@@ -121,8 +79,8 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
     });
     qel::SessionState::Reset();
     auto& types = TypeRegistry::Default();
-    RegisterTypes(types);
-    ListScriptVisibleClasses();
+    qel::RegisterPlayerTypes(types);
+    qel::ListPlayerScriptClasses();
     Screen::SetSize(o.screenWidth, o.screenHeight);
     if (!o.inputFile.empty())
         Input::Install(runtime, InputScript::Load(o.inputFile));

@@ -12,29 +12,18 @@
 #include "../engine/web/FramePump.h"
 #include "PlatformStandIn.h"
 #include "RecordsFixture.h"
-#include "binding/BindingExports.h"
-#include "binding/BindingTypes.h"
-#include "config/ConfigTypes.h"
-#include "content/ContentTypes.h"
 #include "engine/BuiltinAssets.h"
-#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/TypeRegistry.h"
-#include "engine/media/MediaTypes.h"
-#include "engine/ui/UiTypes.h"
 #include "launch/Init.h"
-#include "launch/LaunchTypes.h"
 #include "launch/MessageData.h"
 #include "launch/ReceiveMessage.h"
 #include "launch/SessionEnd.h"
 #include "launch/StartParam.h"
-#include "records/RecordsTypes.h"
 #include "records/SessionHandOff.h"
-#include "script/ScriptTypes.h"
+#include "session/PlayerTypes.h"
 #include "session/SessionState.h"
-#include "ui/WidgetExports.h"
-#include "ui/WidgetTypes.h"
 
 namespace qel {
 namespace {
@@ -46,20 +35,8 @@ protected:
     WholeSession()
     {
         engine::Log::SetConsole(std::getenv("QEL_TEST_LOG") != nullptr);
-        auto& types = engine::TypeRegistry::Default();
-        engine::RegisterEngineTypes(types);
-        engine::RegisterUiTypes(types);
-        engine::RegisterMediaTypes(types);
-        RegisterScriptTypes(types);
-        RegisterContentTypes(types);
-        RegisterConfigTypes(types);
-        RegisterLaunchTypes(types);
-        RegisterWidgetTypes(types);
-        RegisterBindingTypes(types);
-        RegisterRecordsTypes(types);
-        // The sample's first panel is shown from its script, through a bound panel.
-        ListWidgetClasses();
-        ListBindingClasses();
+        RegisterPlayerTypes(engine::TypeRegistry::Default());
+        ListPlayerScriptClasses();
         // The built-in folder without the shipped packages: everything comes from the server.
         fs::remove_all(root);
         fs::create_directories(root);

@@ -19,35 +19,21 @@
 #include "../records/RecordsFixture.h"
 #include "assets/PackagePlan.h"
 #include "assets/PackageWriter.h"
-#include "binding/BindingExports.h"
-#include "binding/BindingTypes.h"
-#include "config/ConfigExports.h"
-#include "config/ConfigTypes.h"
-#include "content/ContentExports.h"
 #include "content/ContentScrambler.h"
-#include "content/ContentTypes.h"
 #include "content/ResourcesManager.h"
 #include "engine/BuiltinAssets.h"
-#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/TypeRegistry.h"
-#include "engine/media/MediaTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "launch/LaunchTypes.h"
 #include "launch/ReceiveMessage.h"
 #include "launch/SessionEnd.h"
 #include "launch/StartParam.h"
 #include "lua/LuaEnv.h"
-#include "records/RecordsExports.h"
-#include "records/RecordsTypes.h"
 #include "records/SessionHandOff.h"
 #include "script/EventManager.h"
 #include "script/LuaLoader.h"
-#include "script/ScriptTypes.h"
+#include "session/PlayerTypes.h"
 #include "session/SessionState.h"
-#include "ui/WidgetExports.h"
-#include "ui/WidgetTypes.h"
 
 namespace qel {
 namespace {
@@ -121,22 +107,8 @@ protected:
     TwoSessions()
     {
         engine::Log::SetConsole(std::getenv("QEL_TEST_LOG") != nullptr);
-        auto& types = engine::TypeRegistry::Default();
-        engine::RegisterEngineTypes(types);
-        engine::RegisterUiTypes(types);
-        engine::RegisterMediaTypes(types);
-        RegisterScriptTypes(types);
-        RegisterContentTypes(types);
-        RegisterConfigTypes(types);
-        RegisterLaunchTypes(types);
-        RegisterWidgetTypes(types);
-        RegisterBindingTypes(types);
-        RegisterRecordsTypes(types);
-        ListWidgetClasses();
-        ListBindingClasses();
-        ListContentClasses();
-        ListConfigClasses();
-        ListRecordsClasses();
+        RegisterPlayerTypes(engine::TypeRegistry::Default());
+        ListPlayerScriptClasses();
         fs::remove_all(root);
         fs::create_directories(root);
         // The first session's built-in folder ships no packages: its content comes from the server.
