@@ -82,6 +82,17 @@ BindValue BindValue::FromStack(lua_State* L, int idx)
     }
 }
 
+void BindValue::ReadFromStack(lua_State* L, int idx)
+{
+    if (auto* text = std::get_if<std::string>(&value_); text && lua_type(L, idx) == LUA_TSTRING) {
+        std::size_t size = 0;
+        const char* data = lua_tolstring(L, idx, &size);
+        text->assign(data, size);
+        return;
+    }
+    *this = FromStack(L, idx);
+}
+
 void BindValue::Push(lua_State* L) const
 {
     struct {

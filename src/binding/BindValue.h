@@ -33,6 +33,8 @@ public:
 
     // Reads the value at idx of L's stack (Lua integers stay integers, floats stay floats).
     static BindValue FromStack(lua_State* L, int idx);
+    // The same, read over this value: a text read over a text reuses its storage.
+    void ReadFromStack(lua_State* L, int idx);
     void Push(lua_State* L) const;
 
 private:

@@ -19,7 +19,7 @@ void QelBindMultiple::UpdateView()
     if (!table.IsValid())
         return;
     for (std::size_t i = 0; i < Paths.size(); ++i)
-        Values[i] = table.Get<BindValue>(Paths[i]);
+        table.Read(Paths[i].c_str(), [this, i](lua_State* L, int idx) { Values[i].ReadFromStack(L, idx); });
 }
 
 } // namespace qel

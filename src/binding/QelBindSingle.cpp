@@ -22,7 +22,7 @@ void QelBindSingle::UpdateView()
         Values.resize(1);
     const lua::LuaTable& table = Table();
     if (table.IsValid())
-        Values[0] = table.Get<BindValue>(Path);
+        table.Read(Path.c_str(), [this](lua_State* L, int idx) { Values[0].ReadFromStack(L, idx); });
 }
 
 std::span<const std::string> QelBindSingle::PassPaths()

@@ -102,9 +102,10 @@ struct Stack<T> {
             }
         lua_pushinteger(L, static_cast<lua_Integer>(value));
     }
-    static std::optional<T> Read(lua_State* L, int idx)
+    // type: lua_type of the value, when the caller already has it.
+    static std::optional<T> Read(lua_State* L, int idx, int type)
     {
-        if (lua_type(L, idx) != LUA_TNUMBER)
+        if (type != LUA_TNUMBER)
             return std::nullopt;
         int exact = 0;
         const lua_Integer value = lua_tointegerx(L, idx, &exact);
@@ -112,11 +113,19 @@ struct Stack<T> {
             return std::nullopt;
         return static_cast<T>(value);
     }
+    static std::optional<T> Read(lua_State* L, int idx) { return Read(L, idx, lua_type(L, idx)); }
     static bool Is(lua_State* L, int idx) { return Read(L, idx).has_value(); }
-    static T Get(lua_State* L, int idx)
+    static T Get(lua_State* L, int idx, int type)
     {
-        if (auto value = Read(L, idx))
+        if (auto value = Read(L, idx, type)) [[likely]]
             return *value;
+        ThrowNotInRange(L, idx);
+    }
+    static T Get(lua_State* L, int idx) { return Get(L, idx, lua_type(L, idx)); }
+
+private:
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowNotInRange(lua_State* L, int idx)
+    {
         ThrowExpected(L, idx, fmt::format("an integer from {} to {}", +std::numeric_limits<T>::min(), +std::numeric_limits<T>::max()));
     }
 };

@@ -22,20 +22,32 @@ public:
     T Get(const char* key) const
     {
         lua_State* L = State();
-        lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-        // A field the table holds is the value whatever its metatable says; only a missing one
-        // asks __index, which may raise, and so under protection.
-        lua_pushstring(L, key);
-        if (lua_rawget(L, -2) == LUA_TNIL && lua_getmetatable(L, -2)) [[unlikely]] {
-            lua_pop(L, 2);
-            ReadThroughMetatable(L, key);
-        }
-        return Converted<T>(L, key);
+        const int type = PushField(L, key);
+        return Converted<T>(L, type, key);
     }
     template <class T>
     T Get(const std::string& key) const
     {
         return Get<T>(key.c_str());
+    }
+
+    // The field key, read as Get reads it, handed to read(L, index of the value) on L's stack,
+    // for a caller that reuses storage of its own rather than taking a new T.
+    template <class F>
+    void Read(const char* key, F&& read) const
+    {
+        lua_State* L = State();
+        PushField(L, key);
+        try {
+            read(L, lua_gettop(L));
+        } catch (const LuaConversionError& e) {
+            lua_pop(L, 2);
+            throw LuaConversionError(std::string("field '") + key + "': " + e.what());
+        } catch (...) {
+            lua_pop(L, 2);
+            throw;
+        }
+        lua_pop(L, 2);
     }
 
     // Sets the field (through __newindex when the metatable has one).
@@ -58,12 +70,35 @@ public:
     }
 
 private:
+    // Pushes the table and the field's value; returns the value's type.
+    int PushField(lua_State* L, const char* key) const
+    {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+        if (!lua_getmetatable(L, -1)) [[likely]]
+            return lua_getfield(L, -1, key); // without a metatable no metamethod can run
+
+        // A field the table holds is the value whatever its metatable says; only a missing one
+        // asks __index, which may raise, and so under protection.
+        lua_pop(L, 1);
+        lua_pushstring(L, key);
+        const int type = lua_rawget(L, -2);
+        if (type != LUA_TNIL)
+            return type;
+        lua_pop(L, 1);
+        ReadThroughMetatable(L, key);
+        return lua_type(L, -1);
+    }
     // Converts the value at the top and pops it with the table below it.
     template <class T>
-    static T Converted(lua_State* L, const char* key)
+    static T Converted(lua_State* L, int type, const char* key)
     {
         try {
-            T value = Stack<T>::Get(L, -1);
+            T value = [&] {
+                if constexpr (requires { Stack<T>::Get(L, -1, type); })
+                    return Stack<T>::Get(L, -1, type); // the type is known: not asked again
+                else
+                    return Stack<T>::Get(L, -1);
+            }();
             lua_pop(L, 2);
             return value;
         } catch (const LuaConversionError& e) {

@@ -84,6 +84,15 @@ TEST_F(LuaEnvTest, TableReadsHonourMetatablesAndNameBadFields)
     EXPECT_EQ(plain.Get<std::optional<int>>("absent"), std::nullopt);
     plain.Set("n", 5);
     EXPECT_EQ(plain.Get<int>("n"), 5);
+    // A table without a metatable: a numeric text is still not an integer.
+    auto texts = env.DoString<LuaTable>("return { s = '42' }");
+    EXPECT_THROW(texts.Get<int>("s"), LuaConversionError);
+    // A raising __index is caught as a LuaError and leaves the stack as it was.
+    auto raising = env.DoString<LuaTable>("return setmetatable({ here = 1 }, { __index = function() error('no') end })");
+    const int top = lua_gettop(env.State());
+    EXPECT_EQ(raising.Get<int>("here"), 1);
+    EXPECT_THROW(raising.Get<int>("missing"), LuaError);
+    EXPECT_EQ(lua_gettop(env.State()), top);
 }
 
 TEST_F(LuaEnvTest, FunctionsTakeNativeArgumentsAndGiveResults)
