@@ -159,6 +159,9 @@ private:
     void ShowCloseLastPanel(UIPanel& panel);
     void CloseShowLastPanel(const std::string& closed, EmHierarchy layer, const PanelCallback& callback);
     void CloseShowLastPanel(UIPanel& closed, EmHierarchy layer, const PanelCallback& callback);
+    // Takes the layer's last record and shows it again unless it is a float panel or the closed one.
+    void ShowLastUnless(EmHierarchy layer, const PanelCallback& callback,
+                        const std::function<bool(const LayerPanelInfo&)>& isClosed);
     int GetInstanceNumber(std::string name, EmHierarchy layer) const;
     void UnloadPanel(const LayerPanelInfo& record, EmHierarchy layer);
     void InitTransform(engine::Transform& rect, bool isRecursion);

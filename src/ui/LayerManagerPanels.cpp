@@ -332,29 +332,26 @@ void LayerManager::CloseShowLastPanel(const std::string& closed, EmHierarchy lay
     QEL_HOTFIX_AT((static_cast<void (LayerManager::*)(const std::string&, EmHierarchy, const PanelCallback&)>(
                       &LayerManager::CloseShowLastPanel)),
                   this, closed, layer, callback);
-    std::vector<LayerPanelInfo>& stack = _layerNameStatkArr[Index(layer)];
-    if (!IsCloseShowLast || stack.empty())
-        return;
-    const LayerPanelInfo previous = std::move(stack.back());
-    stack.pop_back();
-    if (previous.LayerHierarchy == EmHierarchy::FloatLayer || previous.Name == closed)
-        return;
-    if (previous.LayerHierarchy == EmHierarchy::WordPanel)
-        ShowWordPanel(previous.Name, nullptr, true, callback);
-    else
-        ShowUIPanelEx(previous.Name, true, nullptr);
+    ShowLastUnless(layer, callback, [&closed](const LayerPanelInfo& previous) { return previous.Name == closed; });
 }
 
 void LayerManager::CloseShowLastPanel(UIPanel& closed, EmHierarchy layer, const PanelCallback& callback)
 {
     QEL_HOTFIX_AT((static_cast<void (LayerManager::*)(UIPanel&, EmHierarchy, const PanelCallback&)>(&LayerManager::CloseShowLastPanel)),
                   this, closed, layer, callback);
+    const engine::Ref<UIPanel> closedPanel(closed);
+    ShowLastUnless(layer, callback, [&closedPanel](const LayerPanelInfo& previous) { return previous.uIPanel == closedPanel; });
+}
+
+void LayerManager::ShowLastUnless(EmHierarchy layer, const PanelCallback& callback,
+                                  const std::function<bool(const LayerPanelInfo&)>& isClosed)
+{
     std::vector<LayerPanelInfo>& stack = _layerNameStatkArr[Index(layer)];
     if (!IsCloseShowLast || stack.empty())
         return;
     const LayerPanelInfo previous = std::move(stack.back());
     stack.pop_back();
-    if (previous.LayerHierarchy == EmHierarchy::FloatLayer || previous.uIPanel == engine::Ref<UIPanel>(closed))
+    if (previous.LayerHierarchy == EmHierarchy::FloatLayer || isClosed(previous))
         return;
     if (previous.LayerHierarchy == EmHierarchy::WordPanel)
         ShowWordPanel(previous.Name, nullptr, true, callback);

@@ -5,27 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "SecretCheck.h"
 #include "engine/Log.h"
 #include "launch/LaunchMessage.h"
 #include "launch/LaunchParameterError.h"
 
-namespace {
-
-// A mask is the first two characters and "***": a value holding "*" could match its own mask.
-bool Searchable(const std::string& secret)
-{
-    return secret.size() >= 6 && secret.find('*') == std::string::npos;
-}
-
-void CheckHidden(const std::string& logged, const std::string& secret, const char* name)
-{
-    if (Searchable(secret) && logged.find(secret) != std::string::npos) {
-        std::fprintf(stderr, "the launch message's log form shows its %s\n", name);
-        std::abort();
-    }
-}
-
-} // namespace
+using qel::fuzz::CheckHidden;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -39,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string logged = qel::LaunchMessage::Masked(text);
     try {
         const qel::HttpInfo info = qel::LaunchMessage::Read(text);
-        CheckHidden(logged, info.key, "key");
-        CheckHidden(logged, info.token, "token");
+        CheckHidden(logged, info.key, "the launch message", "key");
+        CheckHidden(logged, info.token, "the launch message", "token");
     } catch (const qel::LaunchParameterError&) {
         // A message that does not read: the expected outcome for most inputs.
     }

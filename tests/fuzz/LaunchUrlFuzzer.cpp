@@ -6,27 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "SecretCheck.h"
 #include "engine/Log.h"
 #include "launch/LaunchParameterError.h"
 #include "launch/LaunchUrl.h"
 #include "launch/LaunchUrlError.h"
 
-namespace {
-
-bool Searchable(const std::string& secret)
-{
-    return secret.size() >= 6 && secret.find('*') == std::string::npos;
-}
-
-void CheckHidden(const std::string& logged, const std::string& secret, const char* name)
-{
-    if (Searchable(secret) && logged.find(secret) != std::string::npos) {
-        std::fprintf(stderr, "the launch URL's log form shows its %s\n", name);
-        std::abort();
-    }
-}
-
-} // namespace
+using qel::fuzz::CheckHidden;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -40,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string logged = qel::LaunchUrl::Masked(url);
     try {
         const qel::LaunchUrl launch = qel::LaunchUrl::Read({"qel-player", url});
-        CheckHidden(logged, launch.httpInfo.key, "signing key");
-        CheckHidden(logged, launch.httpInfo.token, "token");
+        CheckHidden(logged, launch.httpInfo.key, "the launch URL", "signing key");
+        CheckHidden(logged, launch.httpInfo.token, "the launch URL", "token");
     } catch (const qel::LaunchUrlError&) {
         // A URL that cannot start a session: the expected outcome for most inputs.
     } catch (const qel::LaunchParameterError&) {
