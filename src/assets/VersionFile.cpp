@@ -1,4 +1,5 @@
 #include "assets/VersionFile.h"
+#include "engine/TextTrim.h"
 
 #include <vector>
 
@@ -10,10 +11,7 @@ namespace {
 
 std::string_view Trim(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    return engine::Trimmed(text, " \t\r\n");
 }
 
 } // namespace

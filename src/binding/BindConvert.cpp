@@ -9,17 +9,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/TextTrim.h"
 namespace qel {
 namespace {
 
-std::string_view Trimmed(std::string_view text)
-{
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
+using engine::Trimmed;
 
 // Parses all of text as T; an explicit "+" sign is accepted, as a written number may carry one.
 template <class T>

@@ -3,17 +3,14 @@
 #include <charconv>
 
 #include "launch/BoundedJsonError.h"
+#include "engine/TextTrim.h"
 
 namespace qel {
 namespace {
 
 std::string_view Trimmed(std::string_view text)
 {
-    constexpr std::string_view blanks = " \r\n";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    return engine::Trimmed(text, " \r\n");
 }
 
 // A JSON value as text: strings without their quotes, everything else as compact JSON.

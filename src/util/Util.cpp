@@ -1,4 +1,5 @@
 #include "util/Util.h"
+#include "engine/TextTrim.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,12 +41,7 @@ bool CreateIfMissing(const std::string& folder)
 
 std::string Trimmed(std::string_view text)
 {
-    constexpr std::string_view space = " \t\n\r\v\f";
-    auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos)
-        return {};
-    auto last = text.find_last_not_of(space);
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(engine::Trimmed(text));
 }
 
 } // namespace

@@ -73,6 +73,21 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // A run on a launch message for case MT0001, record 31, module 1, type 2, with a fresh data
+    // folder; standard error goes to err.txt.
+    RunResult RunWithLaunchMessage(const std::string& apiUrl, const std::string& key, const std::string& token,
+                                   const std::string& institution, const fs::path& data)
+    {
+        std::ofstream(dir / "message.json")
+            << nlohmann::json{{"code", "MT0001"}, {"apiUrl", apiUrl}, {"key", key}, {"token", token}, {"id", "31"},
+                              {"module", 1}, {"type", 2}, {"animationModelUrl", "http://127.0.0.1:1/content/MT0001"},
+                              {"institutionNo", institution}}
+                   .dump();
+        fs::remove_all(data);
+        return RunPlayer("--fixed-step --message " + (dir / "message.json").string() + " --data-dir " + data.string(),
+                         dir / "err.txt");
+    }
+
     fs::path dir;
 };
 
@@ -418,15 +433,8 @@ TEST_F(PlayerRun, LaunchMessageRunsEndAsThePlatformAnswers)
             platform->Queue(*c.reply);
             apiUrl = platform->Url();
         }
-        std::ofstream(dir / "message.json")
-            << nlohmann::json{{"code", "MT0001"}, {"apiUrl", apiUrl}, {"key", key}, {"token", token}, {"id", "31"},
-                              {"module", 1}, {"type", 2}, {"animationModelUrl", "http://127.0.0.1:1/content/MT0001"},
-                              {"institutionNo", institution}}
-                   .dump();
         const fs::path data = dir / "data";
-        fs::remove_all(data);
-        auto result = RunPlayer("--fixed-step --message " + (dir / "message.json").string() + " --data-dir " + data.string(),
-                                dir / "err.txt");
+        auto result = RunWithLaunchMessage(apiUrl, key, token, institution, data);
         EXPECT_EQ(result.status, c.status) << ReadFile(dir / "err.txt");
         if (!c.record.empty()) {
             EXPECT_EQ(result.out, c.record + "\n");
@@ -480,15 +488,8 @@ TEST_F(PlayerRun, AnEchoingPlatformNeverGetsTheSecretsShown)
         qel::testing::PlatformStandIn platform(token, key, institution);
         for (int i = 0; i < 4; ++i)
             platform.Queue(c.reply);
-        std::ofstream(dir / "message.json")
-            << nlohmann::json{{"code", "MT0001"}, {"apiUrl", platform.Url()}, {"key", key}, {"token", token}, {"id", "31"},
-                              {"module", 1}, {"type", 2}, {"animationModelUrl", "http://127.0.0.1:1/content/MT0001"},
-                              {"institutionNo", institution}}
-                   .dump();
         const fs::path data = dir / "data";
-        fs::remove_all(data);
-        auto result = RunPlayer("--fixed-step --message " + (dir / "message.json").string() + " --data-dir " + data.string(),
-                                dir / "err.txt");
+        auto result = RunWithLaunchMessage(platform.Url(), key, token, institution, data);
         const std::string err = ReadFile(dir / "err.txt");
         EXPECT_EQ(result.status, c.status) << err;
         ASSERT_FALSE(platform.Requests().empty());

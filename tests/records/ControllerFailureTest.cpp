@@ -51,12 +51,7 @@ TEST_F(ControllerFailure, AnUnusableAcceptedRecordEndsAsAPlatformError)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Runtime local{{.clock = engine::ClockMode::FixedStep, .dataDir = dataDir}};
-        local.Scenes().SetSceneSource([](std::string_view) {
-            std::vector<std::unique_ptr<engine::GameObject>> roots;
-            roots.push_back(std::make_unique<engine::GameObject>("ReceiveMessage"));
-            roots.back()->AddComponent<ReceiveMessage>();
-            return roots;
-        });
+        local.Scenes().SetSceneSource(ReceivingSceneOnly);
         endLines.clear();
         MessageData::sendData.reset();
         platform.Queue({200, c.answer});

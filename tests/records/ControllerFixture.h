@@ -43,14 +43,17 @@ protected:
             ++releases;
             return engine::Task<void>::CompletedTask();
         };
-        runtime.Scenes().SetSceneSource([](std::string_view name) {
-            if (name != "ReceiveMessage")
-                throw std::runtime_error("no scene " + std::string(name));
-            std::vector<std::unique_ptr<engine::GameObject>> roots;
-            roots.push_back(std::make_unique<engine::GameObject>("ReceiveMessage"));
-            roots.back()->AddComponent<ReceiveMessage>();
-            return roots;
-        });
+        runtime.Scenes().SetSceneSource(ReceivingSceneOnly);
+    }
+    // The one scene these tests load: "ReceiveMessage" with its receiving component.
+    static std::vector<std::unique_ptr<engine::GameObject>> ReceivingSceneOnly(std::string_view name)
+    {
+        if (name != "ReceiveMessage")
+            throw std::runtime_error("no scene " + std::string(name));
+        std::vector<std::unique_ptr<engine::GameObject>> roots;
+        roots.push_back(std::make_unique<engine::GameObject>("ReceiveMessage"));
+        roots.back()->AddComponent<ReceiveMessage>();
+        return roots;
     }
     ~ControllerFixture() override
     {

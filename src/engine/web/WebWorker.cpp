@@ -1,4 +1,5 @@
 #include "engine/web/WebWorker.h"
+#include "engine/TextTrim.h"
 
 #include <chrono>
 #include <cmath>
@@ -70,11 +71,7 @@ void Deliver(bool onNetworkThread, Job&& job)
 
 std::string Trim(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(Trimmed(text, " \t\r\n"));
 }
 
 } // namespace
