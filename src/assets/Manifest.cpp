@@ -165,6 +165,11 @@ std::string VersionFileName(std::string_view package)
     return std::string(package) + ".version";
 }
 
+std::string SignatureFileName(std::string_view package)
+{
+    return VersionFileName(package) + ".sig";
+}
+
 namespace {
 constexpr std::string_view ScrambleNames[] = {"none", "offset", "stream", "memory"};
 } // namespace

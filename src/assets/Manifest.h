@@ -76,5 +76,7 @@ private:
 std::string ManifestFileName(std::string_view package, std::string_view version);
 // The version file's name: "<package>.version".
 std::string VersionFileName(std::string_view package);
+// "<package>.version.sig": the detached signature of a signed release's version file.
+std::string SignatureFileName(std::string_view package);
 
 } // namespace qel::assets

@@ -5,6 +5,7 @@
 
 #include "assets/AssetError.h"
 #include "engine/AtomicFile.h"
+#include "engine/Ed25519.h"
 #include "assets/BundleFormat.h"
 #include "assets/SafeName.h"
 #include "assets/Sha256.h"
@@ -26,6 +27,21 @@ std::string ReadWhole(const std::filesystem::path& file)
     if (!in)
         throw AssetError(file.string() + ": cannot be read");
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteSignature(const std::filesystem::path& file, const VersionFile& record, const std::optional<ReleaseSigning>& signing)
+{
+    if (!signing) {
+        std::filesystem::remove(file);
+        return;
+    }
+    if (signing->serial == 0)
+        throw AssetError("package writer: a signed release needs a serial of 1 or more");
+    try {
+        engine::WriteFileAtomically(file, engine::Ed25519::SignHex(record.SignedText(), signing->privateKeyPem) + "\n");
+    } catch (const engine::Ed25519Error& e) {
+        throw AssetError("package writer: " + file.string() + ": " + e.what());
+    }
 }
 
 } // namespace
@@ -51,7 +67,7 @@ std::string BuildBundle(const std::vector<std::pair<std::string, std::string>>& 
 }
 
 Manifest WritePackage(const PackagePlan& plan, std::string_view version, const std::filesystem::path& output,
-                      const BundleScrambler& scrambler)
+                      const BundleScrambler& scrambler, const std::optional<ReleaseSigning>& signing)
 {
     RequireSafeFileName(plan.package, "package name", "package writer");
     RequireSafeFileName(version, "version", "package writer");
@@ -83,8 +99,10 @@ Manifest WritePackage(const PackagePlan& plan, std::string_view version, const s
     Manifest manifest(plan.package, std::string(version), std::move(bundles), std::move(assets), "package writer");
     const std::string text = manifest.ToText();
     engine::WriteFileAtomically(folder / ManifestFileName(plan.package, version), text);
-    // Last, so that a server never names a version whose manifest is not there yet.
-    engine::WriteFileAtomically(folder / VersionFileName(plan.package), VersionFile{std::string(version), Sha256::Of(text)}.ToText());
+    const VersionFile record{std::string(version), Sha256::Of(text), signing ? signing->serial : 0};
+    WriteSignature(folder / SignatureFileName(plan.package), record, signing);
+    // Last, so that a server never names a version whose manifest (or signature) is not there yet.
+    engine::WriteFileAtomically(folder / VersionFileName(plan.package), record.ToText());
     return manifest;
 }
 

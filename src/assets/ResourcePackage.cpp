@@ -1,5 +1,6 @@
 #include "assets/ResourcePackage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "engine/AtomicFile.h"
 #include "assets/BundleReader.h"
 #include "assets/PackagePlan.h"
+#include "assets/ReleaseCheck.h"
 #include "assets/SafeName.h"
 #include "assets/Sha256.h"
 #include "assets/StorageSpace.h"
@@ -137,6 +139,7 @@ Task<void> ResourcePackage::InitializeAsync(InitializeParameters parameters)
         host_.shippedQuery = std::make_shared<FolderShippedFileQuery>(folders_.shippedRoot);
     fs::create_directories(CacheFolder());
     mode_ = PlayMode::Host;
+    acceptedSerial_ = RecordedSerial();
     // Start from the last manifest this cache was brought to, else the shipped one.
     for (const auto& folder : {CacheFolder(), shipped}) {
         try {
@@ -182,6 +185,32 @@ std::optional<std::pair<Manifest, std::string>> ResourcePackage::ReadStoredManif
     }
 }
 
+std::uint64_t ResourcePackage::RecordedSerial() const
+{
+    std::uint64_t serial = 0;
+    for (const auto& folder : {CacheFolder(), folders_.shippedRoot / name_}) {
+        try {
+            if (const auto stated = ReadVersionFile(folder / VersionFileName(name_)))
+                serial = std::max(serial, stated->serial);
+        } catch (const AssetError&) {
+            // Logged where the folder's manifest is read.
+        }
+    }
+    return serial;
+}
+
+Task<void> ResourcePackage::VerifyRelease(const std::string& server, const VersionFile& stated, double timeoutSeconds)
+{
+    const auto url = server + "/" + SignatureFileName(name_);
+    auto result = co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).SetMaxBodySize(VersionFile::MaxBytes).Send();
+    if (!result.Succeeded() && result.statusCode != 404)
+        throw AssetError(url + ": " + result.Describe());
+    const auto signature = result.Succeeded() ? std::optional<std::string>(std::move(result.body)) : std::nullopt;
+    ReleaseCheck::Verify(stated, server + "/" + VersionFileName(name_), signature, url, *host_.releaseKey, acceptedSerial_);
+    engine::Log::Info("package {}: release {} (version {}) is signed by the configured publisher", name_, stated.serial,
+                      stated.version);
+}
+
 std::vector<std::string> ResourcePackage::Servers() const
 {
     std::vector<std::string> servers{host_.defaultServer};
@@ -200,7 +229,16 @@ Task<std::string> ResourcePackage::RequestPackageVersionAsync(double timeoutSeco
             co_await engine::WebRequest::Get(url).SetTimeout(timeoutSeconds).SetMaxBodySize(VersionFile::MaxBytes).Send();
         if (result.Succeeded()) {
             VersionFile stated = VersionFile::Parse(result.body, url);
-            if (stated.manifestSha256.empty())
+            if (host_.releaseKey) {
+                try {
+                    co_await VerifyRelease(server, stated, timeoutSeconds);
+                } catch (const ReleaseRefused&) {
+                    throw;
+                } catch (const AssetError& e) {
+                    failures += (failures.empty() ? "" : "; ") + std::string(e.what());
+                    continue;
+                }
+            } else if (stated.manifestSha256.empty())
                 engine::Log::Warning("package {}: {} states no manifest SHA-256; a stored manifest of version {} is used "
                                      "unchecked", name_, url, stated.version);
             serverVersion_ = stated;
@@ -216,10 +254,15 @@ Task<void> ResourcePackage::UpdatePackageManifestAsync(std::string version, doub
     RequireMode(PlayMode::Host, "manifest update");
     RequireSafeFileName(version, "version", "package " + name_);
     const auto fileName = ManifestFileName(name_, version);
-    // The server's digest of this version's manifest, when its version file stated one.
-    const std::string expected = serverVersion_ && serverVersion_->version == version ? serverVersion_->manifestSha256 : "";
-    const auto remember = [this, &version](const std::string& sha256) {
-        WriteCacheFile(VersionFileName(name_), VersionFile{version, sha256}.ToText());
+    // The server's record of this version, when the last version request read it.
+    const bool stated = serverVersion_ && serverVersion_->version == version;
+    if (host_.releaseKey && !stated)
+        throw ReleaseRefused("package " + name_ + ": version " + version + " has no verified release record");
+    const std::string expected = stated ? serverVersion_->manifestSha256 : "";
+    const std::uint64_t serial = stated ? serverVersion_->serial : 0;
+    const auto remember = [this, &version, serial](const std::string& sha256) {
+        WriteCacheFile(VersionFileName(name_), VersionFile{version, sha256, serial}.ToText());
+        acceptedSerial_ = std::max(acceptedSerial_, serial);
     };
     for (const auto& folder : {CacheFolder(), folders_.shippedRoot / name_}) {
         if (auto stored = ReadStoredManifest(folder, version, expected)) {
@@ -239,6 +282,9 @@ Task<void> ResourcePackage::UpdatePackageManifestAsync(std::string version, doub
         }
         const std::string digest = Sha256::Of(result.body);
         if (!expected.empty() && digest != expected) {
+            if (host_.releaseKey)
+                throw ReleaseRefused(url + ": the manifest does not match its signed release record (SHA-256 " + digest +
+                                     ", signed " + expected + ")");
             failures += (failures.empty() ? "" : "; ") + url + ": its SHA-256 is not the one " + VersionFileName(name_) + " states";
             continue;
         }

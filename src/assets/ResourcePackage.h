@@ -22,6 +22,7 @@
 #include "assets/ShippedFileQuery.h"
 #include "assets/VersionFile.h"
 #include "engine/AssetResolver.h"
+#include "engine/Ed25519.h"
 #include "engine/Task.h"
 #include "engine/TypeRegistry.h"
 
@@ -38,6 +39,9 @@ struct HostParameters {
     std::string fallbackServer; // may be empty
     std::shared_ptr<ShippedFileQuery> shippedQuery; // none: look in the shipped folder
     std::shared_ptr<BundleDescrambler> descrambler; // none: scrambled bundles do not load
+    // The publisher's key: a server's version record is used only as a signed release (see
+    // ReleaseCheck). None: releases are not verified.
+    std::optional<engine::Ed25519::PublicKey> releaseKey;
 };
 using InitializeParameters = std::variant<EditorSimulateParameters, OfflineParameters, HostParameters>;
 
@@ -61,12 +65,15 @@ public:
     // the last manifest in the cache (or the shipped one) when there is one.
     engine::Task<void> InitializeAsync(InitializeParameters parameters);
     // Host: asks the main server, then the fallback, for "<package>.version", and remembers the
-    // manifest SHA-256 it states for the manifest update.
+    // manifest SHA-256 it states for the manifest update. With a release key, the record must be
+    // a signed release no older than the last one accepted, else ReleaseRefused.
     engine::Task<std::string> RequestPackageVersionAsync(double timeoutSeconds = 60);
     // Host: loads the manifest of version from the cache, the shipped folder or the servers,
     // keeps it in the cache and makes it the active one. A stored manifest stands in only when
     // its SHA-256 is the one the last version request stated for that version (any, when the
-    // server stated none); a damaged cached one is deleted and fetched again.
+    // server stated none); a damaged cached one is deleted and fetched again. With a release key,
+    // only the verified record's version is updated to, and a manifest that does not match it
+    // throws ReleaseRefused.
     engine::Task<void> UpdatePackageManifestAsync(std::string version, double timeoutSeconds = 60);
     // Host: a downloader for the active manifest's bundles that neither the cache nor the shipped
     // folder holds with the right size and SHA-256.
@@ -108,6 +115,10 @@ private:
     std::shared_ptr<engine::Asset> Build(const std::string& entry, std::string bytes);
     std::shared_ptr<engine::Asset> LoadNow(const AssetInfo& asset);
     std::vector<std::string> Servers() const;
+    // The highest release serial the cache or the shipped folder records for the package.
+    std::uint64_t RecordedSerial() const;
+    // Fetches server's signature of stated and verifies it; a transport failure throws AssetError.
+    engine::Task<void> VerifyRelease(const std::string& server, const VersionFile& stated, double timeoutSeconds);
 
     std::string name_;
     PackageFolders folders_;
@@ -118,6 +129,7 @@ private:
     HostParameters host_;
     std::shared_ptr<const Manifest> manifest_;
     std::optional<VersionFile> serverVersion_; // what the last version request read
+    std::uint64_t acceptedSerial_ = 0;         // the newest release this cache was brought to
     std::map<std::string, std::shared_ptr<engine::Asset>, std::less<>> loaded_;
     // Files already checked against the manifest: path -> (size, modification time) when checked.
     std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>, std::less<>> verified_;

@@ -9,7 +9,9 @@
 #include "content/GameDecryptionServices.h"
 #include "content/QueryStreamingAssetsFileServices.h"
 #include "content/ShippedContent.h"
+#include "assets/ReleaseCheck.h"
 #include "engine/Instantiate.h"
+#include "engine/TextTrim.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/TaskCompletionSource.h"
@@ -31,6 +33,7 @@ struct ProxyState {
     std::optional<AssetProxyOptions> options;
     std::shared_ptr<const ShippedContent> shipped;
     std::unique_ptr<assets::AssetService> service;
+    std::optional<engine::Ed25519::PublicKey> releaseKey; // host mode: releases must be signed by it
 };
 
 ProxyState& State()
@@ -93,7 +96,7 @@ assets::InitializeParameters Parameters(PlayMode playMode, const std::string& pa
         return assets::HostParameters{std::move(server), std::move(fallback),
                                       std::make_shared<QueryStreamingAssetsFileServices>(State().shipped,
                                                                                          std::string(AssetProxy::BuiltinFolderName)),
-                                      std::make_shared<GameDecryptionServices>(Options().scramble)};
+                                      std::make_shared<GameDecryptionServices>(Options().scramble), State().releaseKey};
     }
     throw std::invalid_argument("AssetProxy: package " + packageName + ": unknown play mode " +
                                 std::to_string(static_cast<int>(playMode)));
@@ -146,6 +149,23 @@ Task<Handle> Finished(Handle handle)
     co_return handle;
 }
 
+// The publisher key from the settings; without one the run goes on unverified, and says so once.
+std::optional<engine::Ed25519::PublicKey> ReleaseKey()
+{
+    const auto text = engine::Runtime::Current().Settings().GetText(assets::ReleaseCheck::PublicKeySetting);
+    if (!text) {
+        Log::Warning("content is not verified: no {} is set, so whoever can change what the content server sends (or what "
+                     "a plain-http connection carries) can run code on this machine",
+                     assets::ReleaseCheck::PublicKeySetting);
+        return std::nullopt;
+    }
+    auto key = engine::Ed25519::ParsePublicKey(engine::Trimmed(*text));
+    if (!key)
+        throw assets::AssetError(fmt::format("setting {}: not {} hexadecimal digits", assets::ReleaseCheck::PublicKeySetting,
+                                             engine::Ed25519::PublicKeyBytes * 2));
+    return key;
+}
+
 std::string SceneName(std::string_view location)
 {
     return std::filesystem::path(location).stem().string();
@@ -165,6 +185,7 @@ void AssetProxy::Shutdown()
     State().service.reset();
     State().shipped.reset();
     State().options.reset();
+    State().releaseKey.reset();
 }
 
 bool AssetProxy::IsShutDown()
@@ -180,6 +201,7 @@ Task<bool> AssetProxy::StartAssetEngine(PlayMode playMode, std::string hostServe
         throw std::logic_error("AssetProxy::StartAssetEngine: the asset engine is already started");
     if (playMode == PlayMode::Host && options.hooks.routineHost == nullptr)
         throw std::logic_error("AssetProxy::StartAssetEngine: host mode needs the start-up component (ContentHooks::routineHost)");
+    State().releaseKey = playMode == PlayMode::Host ? ReleaseKey() : std::nullopt;
     State().shipped = std::make_shared<const ShippedContent>(options.builtinRoot);
     ShowTips("更新检测中...", 1);
     State().service = std::make_unique<assets::AssetService>(

@@ -44,19 +44,40 @@ std::vector<std::string> PackageNames(const fs::path& source)
     }
 }
 
-// The build the output folder holds for a package, if any.
-std::optional<assets::Manifest> PreviousBuild(const fs::path& folder, const std::string& package)
+// The version record the output folder holds for a package, if any.
+std::optional<assets::VersionFile> PreviousRecord(const fs::path& folder, const std::string& package)
 {
-    const auto versionText = ReadFile(folder / assets::VersionFileName(package));
-    if (!versionText)
+    const fs::path file = folder / assets::VersionFileName(package);
+    const auto text = ReadFile(file);
+    if (!text)
         return std::nullopt;
-    const auto version =
-        assets::VersionFile::Parse(*versionText, (folder / assets::VersionFileName(package)).string()).version;
-    const fs::path manifestFile = folder / assets::ManifestFileName(package, version);
+    return assets::VersionFile::Parse(*text, file.string());
+}
+
+// The build the output folder holds for a package, if any.
+std::optional<assets::Manifest> PreviousBuild(const fs::path& folder, const std::string& package,
+                                              const std::optional<assets::VersionFile>& record)
+{
+    if (!record)
+        return std::nullopt;
+    const fs::path manifestFile = folder / assets::ManifestFileName(package, record->version);
     const auto text = ReadFile(manifestFile);
     if (!text)
         return std::nullopt;
     return assets::Manifest::Parse(*text, manifestFile.string());
+}
+
+// The next release's serial: the one asked for, which must grow, else one more than the last.
+std::uint64_t NextSerial(const std::string& package, const std::optional<assets::VersionFile>& before,
+                         std::optional<std::uint64_t> asked)
+{
+    const std::uint64_t last = before ? before->serial : 0;
+    if (!asked)
+        return last + 1;
+    if (*asked <= last)
+        throw assets::AssetError(fmt::format("package {}: serial {} does not grow over the last release's {}", package,
+                                             *asked, last));
+    return *asked;
 }
 
 PackReport Compare(const std::optional<assets::Manifest>& before, const assets::Manifest& after)
@@ -81,16 +102,23 @@ PackReport Compare(const std::optional<assets::Manifest>& before, const assets::
 } // namespace
 
 std::vector<PackReport> ContentPacker::Pack(const fs::path& source, const fs::path& output, const std::string& version,
-                                            const ScrambleSettings& scramble, std::vector<std::string> packages)
+                                            const ScrambleSettings& scramble, std::vector<std::string> packages,
+                                            const std::optional<PackSigning>& signing)
 {
     if (packages.empty())
         packages = PackageNames(source);
     std::vector<PackReport> reports;
     for (const auto& package : packages) {
         const auto plan = assets::ReadPackagePlan(source, package);
-        const auto before = PreviousBuild(output / package, package);
-        const auto after = assets::WritePackage(plan, version, output, ContentScrambler(scramble));
+        const auto record = PreviousRecord(output / package, package);
+        const auto before = PreviousBuild(output / package, package, record);
+        std::optional<assets::ReleaseSigning> release;
+        if (signing)
+            release = assets::ReleaseSigning{signing->privateKeyPem, NextSerial(package, record, signing->serial)};
+        const auto after = assets::WritePackage(plan, version, output, ContentScrambler(scramble), release);
         reports.push_back(Compare(before, after));
+        if (release)
+            reports.back().serial = release->serial;
     }
     return reports;
 }
@@ -99,9 +127,10 @@ std::string ContentPacker::FormatReport(const std::vector<PackReport>& reports)
 {
     std::string text;
     for (const auto& report : reports) {
-        text += fmt::format("{} {} (before: {}): {} added, {} changed, {} removed, {} unchanged\n", report.package,
+        text += fmt::format("{} {} (before: {}): {} added, {} changed, {} removed, {} unchanged{}\n", report.package,
                             report.version, report.previousVersion.empty() ? "none" : report.previousVersion,
-                            report.added.size(), report.changed.size(), report.removed.size(), report.unchanged.size());
+                            report.added.size(), report.changed.size(), report.removed.size(), report.unchanged.size(),
+                            report.serial ? fmt::format(", signed as release {}", report.serial) : "");
         for (const auto& [mark, names] : {std::pair{"+", &report.added}, {"~", &report.changed}, {"-", &report.removed}})
             for (const auto& name : *names)
                 text += fmt::format("  {} {}\n", mark, name);

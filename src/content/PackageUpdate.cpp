@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "assets/ReleaseCheck.h"
 #include "content/AssetProxy.h"
 #include "content/FailureText.h"
 #include "engine/Log.h"
@@ -160,6 +161,11 @@ Task<StepOutcome<std::string>> PackageUpdate::RequestVersion()
         } catch (...) {
             failure = std::current_exception();
         }
+        // A refused release is final: asking again gets the same release.
+        if (assets::ReleaseCheck::IsRefusal(failure)) {
+            Log::Error("package {}: {}", state->name, FailureText(failure));
+            co_return StepOutcome<std::string>{std::nullopt, failure};
+        }
         if (!co_await state->AnotherTry(PackageUpdateStep::Version, attempt, failure, RetryBackoffSeconds(attempt)))
             co_return StepOutcome<std::string>{std::nullopt, state->Exhausted(PackageUpdateStep::Version, attempt, failure)};
     }
@@ -176,6 +182,11 @@ Task<StepOutcome<Done>> PackageUpdate::UpdateManifest(std::string version)
             co_return StepOutcome<Done>{Done{}, nullptr};
         } catch (...) {
             failure = std::current_exception();
+        }
+        // A refused release is final: asking again gets the same release.
+        if (assets::ReleaseCheck::IsRefusal(failure)) {
+            Log::Error("package {}: {}", state->name, FailureText(failure));
+            co_return StepOutcome<Done>{std::nullopt, failure};
         }
         if (!co_await state->AnotherTry(PackageUpdateStep::Manifest, attempt, failure, RetryBackoffSeconds(attempt)))
             co_return StepOutcome<Done>{std::nullopt, state->Exhausted(PackageUpdateStep::Manifest, attempt, failure)};

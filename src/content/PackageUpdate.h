@@ -2,7 +2,8 @@
 // version, load that version's manifest, download the bundles that are missing. The main
 // package's patch machine and the start-up sequence's chain for the other packages both run their
 // steps through it, with their own PackageUpdateRules. A failed step comes back as the exception
-// itself (never thrown, never as its text), after the rules' tries; a file that keeps failing is
+// itself (never thrown, never as its text), after the rules' tries (a refused release at once,
+// untried again); a file that keeps failing is
 // logged at most once every 10 s and named in the start-up tip; a download that follows a failed
 // one waits first (1, 2, 4 ... 30 s). Main thread only; the waits run on the host component.
 #pragma once
@@ -23,7 +24,8 @@
 
 namespace qel {
 
-// What a step gave: its value, or a PackageUpdateError carrying the failure of its last attempt.
+// What a step gave: its value, or a PackageUpdateError carrying the failure of its last attempt,
+// or the assets::ReleaseRefused that stopped it at once (a refused release is never asked again).
 template <class T>
 struct [[nodiscard]] StepOutcome {
     std::optional<T> value;

@@ -1,5 +1,6 @@
 #include "content/PatchNodes.h"
 
+#include "assets/ReleaseCheck.h"
 #include "content/AssetProxy.h"
 #include "content/FailureText.h"
 #include "content/FsmManager.h"
@@ -15,11 +16,20 @@ using engine::Routine;
 
 namespace {
 
+// A refused release ends the start; any other failure offers the learner another try.
+void FailOrOffer(const std::exception_ptr& failure, void (*offerRetry)())
+{
+    if (assets::ReleaseCheck::IsRefusal(failure))
+        PatchUpdater::Fault(failure);
+    else
+        offerRetry();
+}
+
 Routine GetStaticVersion()
 {
     const StepOutcome<std::string> version = co_await PatchUpdater::Update().RequestVersion();
     if (!version) {
-        PatchEventDispatcher::SendStaticVersionUpdateFailedMsg();
+        FailOrOffer(version.failure, &PatchEventDispatcher::SendStaticVersionUpdateFailedMsg);
         co_return;
     }
     PatchUpdater::set_PackageVersion(*version.value);
@@ -31,7 +41,7 @@ Routine UpdateManifest()
     const StepOutcome<std::monostate> manifest =
         co_await PatchUpdater::Update().UpdateManifest(PatchUpdater::get_PackageVersion());
     if (!manifest) {
-        PatchEventDispatcher::SendPatchManifestUpdateFailedMsg();
+        FailOrOffer(manifest.failure, &PatchEventDispatcher::SendPatchManifestUpdateFailedMsg);
         co_return;
     }
     FsmManager::Transition("FsmCreateDownloader");

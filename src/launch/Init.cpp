@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "assets/ReleaseCheck.h"
 #include "config/ConfigManager.h"
 #include "content/AssetProxy.h"
 #include "content/FailureText.h"
@@ -126,7 +127,9 @@ void Init::Fail(const std::exception_ptr& failure)
 {
     const std::string message = "start-up failed: " + FailureText(failure);
     Log::Error(message);
-    const std::string shown = IsUpdateFailure(failure) ? std::string(UpdateFailedTip) : message;
+    const std::string shown = IsUpdateFailure(failure)                     ? std::string(UpdateFailedTip)
+                              : assets::ReleaseCheck::IsRefusal(failure) ? std::string(ReleaseRefusedTip) + FailureText(failure)
+                                                                         : message;
     if (ShowFailure) {
         ShowFailure(shown);
         return;

@@ -38,6 +38,8 @@ class Init final : public SceneSingleton<Init> {
     static constexpr std::string_view ShaderPackageName = "CommonShader";
     static constexpr std::string_view ShaderVariantsLocation = "Assets/ResN/Common/Shader/MyShaderVariants.shadervariants";
     static constexpr std::string_view UpdateFailedTip = "更新失败，请检测网络是否正常！";
+    // Shown before the reason when a content release fails its signature checks.
+    static constexpr std::string_view ReleaseRefusedTip = "课程内容未通过签名校验，已停止加载：";
 
     // Where a failure that ends the sequence is shown to the learner (the player points it at
     // the warning canvas). Unset: the failure is logged and the player quits with status 1.

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Task.h"
+#include "engine/web/PlainHttp.h"
 #include "engine/web/WebRequest.h"
 #include "launch/LaunchMessage.h"
 #include "launch/LaunchParameterError.h"
@@ -33,6 +34,14 @@ using engine::Log;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+// Said once per session for each address the launch names.
+void WarnIfInClear(const std::string& address, std::string_view what, std::string_view cargo)
+{
+    if (const auto origin = engine::PlainHttpRemoteOrigin(address))
+        Log::Warning("{} {} is plain http: {} travel in clear, and anyone on the way can read or change them; use https",
+                     what, *origin, cargo);
+}
 
 // A handler that reaches the controller only while it exists.
 template <class... A>
@@ -218,6 +227,8 @@ void HttpController::onReceiveMessage(std::string msg)
 void HttpController::ApplySessionValues()
 {
     const SessionAddresses addresses = SessionAddresses::From(httpInfo);
+    WarnIfInClear(addresses.httpUrl, "the platform address", "the session token and the score records");
+    WarnIfInClear(addresses.hotfixResUrl, "the content base", "the content and its scripts");
     httpUrl = addresses.httpUrl;
     credentialBase_ = addresses.httpUrl;
     privateKey = httpInfo.key;

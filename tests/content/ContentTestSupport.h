@@ -106,7 +106,7 @@ protected:
     }
 
     TempFolder temp;
-    engine::Runtime runtime{{.clock = engine::ClockMode::FixedStep, .builtinDir = temp.path / "builtin"}};
+    engine::Runtime runtime{{.clock = engine::ClockMode::FixedStep, .dataDir = temp.path / "data", .builtinDir = temp.path / "builtin"}};
     StartupHost* host = nullptr;
     std::vector<std::pair<float, bool>> progress;
     int loadingBarShown = 0;
