@@ -1,4 +1,4 @@
-// The player's few persisted values (today only "output_log_index"), kept as one JSON file in
+// The player's few persisted values (the log copy index, the publishers' keys), kept as one JSON file in
 // the data folder. Every change is written at once, atomically: a temporary file beside the
 // real one, flushed, then renamed over it, so a crash leaves either the old or the new file.
 // Main thread only.

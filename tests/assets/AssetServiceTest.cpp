@@ -488,21 +488,28 @@ TEST(ManifestTest, DeepNestingIsAManifestThatDoesNotRead)
     EXPECT_NO_THROW(Manifest::Parse(text, "flat"));
 }
 
-TEST(VersionFileTest, VersionAndManifestDigestLines)
+TEST(VersionFileTest, VersionManifestDigestAndSerialLines)
 {
     const std::string digest(64, 'b');
     const VersionFile both = VersionFile::Parse(" 7 \r\n" + digest + "\n", "v");
     EXPECT_EQ(both.version, "7");
     EXPECT_EQ(both.manifestSha256, digest);
+    EXPECT_EQ(both.serial, 0u);
     EXPECT_EQ(VersionFile::Parse(both.ToText(), "v").manifestSha256, digest);
     EXPECT_EQ(VersionFile::Parse("7\n", "v").manifestSha256, "");
+    const VersionFile signed_ = VersionFile::Parse("7\n" + digest + "\n 120 \n", "v");
+    EXPECT_EQ(signed_.serial, 120u);
+    EXPECT_EQ(signed_.ToText(), "7\n" + digest + "\n120\n");
+    EXPECT_NE(signed_.SignedText(), VersionFile::Parse("7\n" + digest + "\n121\n", "v").SignedText());
     try {
         (void)VersionFile::Parse(std::string(3000, 'v') + "/", "v");
         ADD_FAILURE() << "a path was taken for a version";
     } catch (const AssetError& e) {
         EXPECT_LT(std::string(e.what()).size(), 200u) << "a refused version is quoted whole";
     }
-    const std::string bad[] = {"", "../7", "7\nnot-a-digest", "7\n" + digest + "\nthird", std::string(5000, '7')};
+    const std::string bad[] = {"", "../7", "7\nnot-a-digest", "7\n" + digest + "\nthird", std::string(5000, '7'),
+                               "7\n" + digest + "\n0", "7\n" + digest + "\n012", "7\n" + digest + "\n-3",
+                               "7\n" + digest + "\n" + std::string(19, '9'), "7\n" + digest + "\n1\nmore"};
     for (const std::string& text : bad) {
         SCOPED_TRACE(text.substr(0, 40));
         EXPECT_THROW(VersionFile::Parse(text, "v"), AssetError);

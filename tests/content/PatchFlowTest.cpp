@@ -6,7 +6,9 @@
 
 #include "ContentTestSupport.h"
 #include "content/EventLoadManager.h"
+#include "assets/ReleaseCheck.h"
 #include "assets/Sha256.h"
+#include "engine/Ed25519.h"
 #include "content/FailureText.h"
 #include "content/PackageUpdate.h"
 #include "content/FsmManager.h"
@@ -221,6 +223,24 @@ TEST_F(PatchFlowTest, AServerThatIsDownIsAskedForTheVersionAgainAndAgain)
     for (std::size_t i = 0; i < sequence.size(); ++i)
         EXPECT_EQ(sequence[i], i % 2 == 0 ? "attempt" : "failure") << i;
     EXPECT_EQ(FsmManager::CurrentNodeName(), "FsmUpdateStaticVersion");
+}
+
+TEST_F(PatchFlowTest, AMainPackageReleaseThatIsNotTheConfiguredPublishersFailsTheStartUntriedAgain)
+{
+    const std::string publisher = engine::Ed25519::GeneratePrivateKeyPem();
+    assets::WritePackage(assets::ReadPackagePlan(Source(), "Common"), "3", Published(), ContentScrambler(ScrambleSettings{}),
+                         assets::ReleaseSigning{engine::Ed25519::GeneratePrivateKeyPem(), 1});
+    WriteText(temp.path / "data" / "settings.json",
+              nlohmann::json{{assets::ReleaseCheck::PublicKeySetting,
+                              engine::Ed25519::PublicKeyHex(engine::Ed25519::PublicKeyOf(publisher))}}.dump());
+    ContentServer server(Published());
+    auto start = StartHost(server.Url("main"));
+    PumpUntil(runtime, [&] { return start.IsCompleted(); });
+    EXPECT_THROW((void)start.Result(), assets::ReleaseRefused);
+    EXPECT_EQ(Requests(server, "Common.version"), 1);
+    EXPECT_EQ(Requests(server, "Common_3.manifest"), 0);
+    EXPECT_EQ(LinesWith("the signature does not verify").size(), 2u); // the update's error, the start's end
+    EXPECT_TRUE(LinesWith("content is not verified").empty());
 }
 
 TEST_F(PatchFlowTest, ASecondRunIsReportedAndStartsAgain)

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "StartupFixture.h"
+#include "assets/ReleaseCheck.h"
 #include "content/PackageUpdate.h"
+#include "engine/Ed25519.h"
 #include "engine/Time.h"
 #include "ui/PercentLabel.h"
 
@@ -48,6 +50,8 @@ TEST_F(InitTest, HostModeUpdatesTheShaderPackageTheBranchAndItsListedPackagesInO
     EXPECT_FLOAT_EQ(init->ProgressBar->targetValue, 1.0f);
     EXPECT_EQ(label->text, "100.0%");
     EXPECT_FLOAT_EQ(init->CurPercent, 0.5f);
+    // Five packages, one warning that none of them is verified.
+    EXPECT_EQ(std::ranges::count_if(log, [](const LogLine& line) { return line.text.starts_with("content is not verified"); }), 1);
 }
 
 TEST_F(InitTest, NothingToDownloadLeavesTheBarAloneAndStillStartsTheScripts)
@@ -189,6 +193,31 @@ TEST_F(InitTest, APassingFaultOnASubPackageIsTriedAgainAfterItsTip)
     EXPECT_NE(std::ranges::find(tipsSeen, std::string(Init::UpdateFailedTip)), tipsSeen.end());
     EXPECT_TRUE(ScriptsStarted());
     EXPECT_TRUE(Preloaded());
+}
+
+TEST_F(InitTest, WithAPublisherKeyASubPackageSignedByAnotherEndsTheStartAtOnceOnTheWarningCanvas)
+{
+    const std::string publisher = engine::Ed25519::GeneratePrivateKeyPem();
+    const std::string stranger = engine::Ed25519::GeneratePrivateKeyPem();
+    Publish(Server(), [&](std::string_view package) { return package == "A" ? stranger : publisher; });
+    fs::create_directories(temp.path / "data");
+    WriteText(temp.path / "data" / "settings.json",
+              nlohmann::json{{assets::ReleaseCheck::PublicKeySetting,
+                              engine::Ed25519::PublicKeyHex(engine::Ed25519::PublicKeyOf(publisher))}}.dump());
+    ContentServer server(Server());
+    BuildScene(PlayMode::Host);
+    init->HotfixResUrl = server.Url("main");
+    RunCase("Case");
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures.front().starts_with(Init::ReleaseRefusedTip)) << failures.front();
+    EXPECT_NE(failures.front().find("A.version.sig: the signature does not verify"), std::string::npos) << failures.front();
+    EXPECT_EQ(Requests(server, "A.version"), 1) << "a refused release was asked for again";
+    EXPECT_EQ(Requests(server, "A_1.manifest"), 0);
+    EXPECT_EQ(Requests(server, "B.version"), 0);
+    EXPECT_FALSE(ScriptsStarted());
+    EXPECT_TRUE(Logged("package Case: release 1 (version 1) is signed by the configured publisher"));
+    EXPECT_FALSE(Logged("content is not verified"));
 }
 
 struct FailingStep {

@@ -5,12 +5,15 @@
 // lists), optionally published to a content server or shipped in the built-in folder.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../config/ConfigContentTest.h"
+#include "assets/PackageWriter.h"
 #include "config/ConfigManager.h"
 #include "config/LanguageManager.h"
 #include "content/AssetProxy.h"
@@ -81,10 +84,16 @@ protected:
         WriteText(Source() / "Assets/ResN/B/b.txt", std::string(5000, 'b'));
     }
 
-    void Publish(const fs::path& folder)
+    // signingKeyOf: the private key that signs a package's release (serial 1); none: unsigned.
+    void Publish(const fs::path& folder, const std::function<std::optional<std::string>(std::string_view)>& signingKeyOf = {})
     {
-        for (const char* package : {"Common", "CommonShader", "Case", "A", "B"})
-            assets::WritePackage(assets::ReadPackagePlan(Source(), package), "1", folder, ContentScrambler(ScrambleSettings{}));
+        for (const char* package : {"Common", "CommonShader", "Case", "A", "B"}) {
+            std::optional<assets::ReleaseSigning> signing;
+            if (const auto key = signingKeyOf ? signingKeyOf(package) : std::nullopt)
+                signing = assets::ReleaseSigning{*key, 1};
+            assets::WritePackage(assets::ReadPackagePlan(Source(), package), "1", folder, ContentScrambler(ScrambleSettings{}),
+                                 signing);
+        }
     }
 
     // The main scene; withLayers false leaves the layer manager out.

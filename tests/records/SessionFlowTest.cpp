@@ -32,7 +32,16 @@ protected:
 
 TEST_F(SessionFlow, ALaunchCreatesTheRecordThenStartsTheContent)
 {
+    std::vector<std::string> warnings;
+    const engine::ScopedLogListener listener([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning && text.find("plain http") != std::string_view::npos)
+            warnings.emplace_back(text);
+    });
     HttpController& controller = Launched();
+    // The content base on another machine travels in clear; the platform stand-in is this machine.
+    EXPECT_EQ(warnings, std::vector<std::string>{"the content base http://cdn.test is plain http: the content and its "
+                                                 "scripts travel in clear, and anyone on the way can read or change them; "
+                                                 "use https"});
     const auto requests = platform.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
