@@ -165,6 +165,32 @@ TEST_F(PlayerRun, TheSameVersionFromAnotherBuildIsFetchedAndPlayed)
     }
 }
 
+// A release signed with qel-pack plays where the publisher's key is configured.
+TEST_F(PlayerRun, ASignedReleasePlaysWhereItsPublishersKeyIsSet)
+{
+    const std::string pack = (fs::path(QEL_PLAYER).parent_path() / "qel-pack").string();
+    const fs::path key = dir / "publisher.pem";
+    ASSERT_EQ(std::system((pack + " keygen --private-key " + key.string() + " >" + (dir / "keygen.txt").string()).c_str()), 0);
+    const std::string printed = ReadFile(dir / "keygen.txt");
+    const std::string publicKey = printed.substr(printed.find("content_public_key: ") + 20, 64);
+    const fs::path server = dir / "server";
+    ASSERT_EQ(std::system((pack + " --source " + (fs::path(QEL_BINARY_DIR) / "samples" / "source").string() + " --output " +
+                           server.string() + " --version 1 --sign " + key.string() + " >/dev/null")
+                              .c_str()),
+              0);
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << nlohmann::json{{"content_public_key", publicKey}}.dump();
+    qel::assets::testing::NginxServer nginx(server);
+    auto result = RunPlayer("--fixed-step --play-mode Host --package-path " + nginx.Url() + " --data-dir " + data.string(),
+                            dir / "err.txt");
+    EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+    const std::string log = ReadFile(data / "output_log.txt");
+    EXPECT_NE(log.find("package Common: release 1 (version 1) is signed by the configured publisher"), std::string::npos) << log;
+    EXPECT_NE(log.find("sample: Start"), std::string::npos) << log;
+    EXPECT_EQ(log.find("content is not verified"), std::string::npos) << log;
+}
+
 // Starts the player with its output thrown away; a file-size limit (bytes) applies to it when given.
 pid_t StartPlayer(const std::vector<std::string>& args, std::optional<rlim_t> fileSizeLimit = std::nullopt)
 {
