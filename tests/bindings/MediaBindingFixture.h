@@ -20,6 +20,9 @@ protected:
     {
         ListMediaBindingClasses();
         RegisterMediaBindingTypes(engine::TypeRegistry::Default());
+        // An environment reads the class lists when it is made: a fresh one sees the media bindings.
+        LuaLoader::DisposeLuaEnv();
+        LuaLoader::StartLuaEnv();
         Lua("calls = {} T = {} function T.record(...) local parts = {} "
             "for i = 1, select('#', ...) do parts[#parts + 1] = tostring((select(i, ...))) end "
             "calls[#calls + 1] = table.concat(parts, ',') end");
