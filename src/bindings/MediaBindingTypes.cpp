@@ -13,7 +13,6 @@
 #include "bindings/QelBindPlayMovie.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
-#include "engine/media/EventReceivers.h"
 
 namespace qel {
 
@@ -28,10 +27,6 @@ void RegisterMediaBindingTypes(engine::TypeRegistry& registry)
     registry.Register<QelBindPlayFixedAnimation>();
     registry.Register<QelBindAnimatorPause>();
     registry.Register<QelBindLoadingAnimation>();
-    engine::EventReceivers& calls = engine::EventReceivers::Default();
-    calls.Register<QelBindPlayMovie>();
-    calls.Register<QelBindPlayAnimation>();
-    calls.Register<QelBindPlayAnimatorFixed>();
 }
 
 } // namespace qel

@@ -1,8 +1,8 @@
 // Registers the media binding components (audio, video and animation) so that scenes and
-// templates can name them, and the ones that clip events and UI listeners call by method name
-// (QelBindPlayMovie's slider calls, QelBindPlayAnimation.OnAnimationEvent,
-// QelBindPlayAnimatorFixed.AnimatorEnd) for those calls. Called once at start-up; registering
-// twice is harmless.
+// templates can name them; the registry also makes them callable by method name, which the
+// slider's calls of QelBindPlayMovie, QelBindPlayAnimation.OnAnimationEvent and
+// QelBindPlayAnimatorFixed.AnimatorEnd need. Called once at start-up; registering twice is
+// harmless.
 #pragma once
 
 namespace qel {

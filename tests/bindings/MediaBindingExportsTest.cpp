@@ -28,9 +28,11 @@ TEST_F(MediaBindingExportsTest, APatchedHandlerAndAPatchedStaticAnswerNativeCall
         p.StopPlayPath = "Hush";
         p.AudioList = {{"Beep", std::make_shared<engine::AudioClip>("beep", 8000, 1, 8000), 1}};
     });
-    Lua("native.hotfix(native.QelBindAudioPlayer, 'OnAudioEvent', function(self, name) heard = name .. '/' .. self.StopPlayPath end)");
+    Lua("native.hotfix(native.QelBindAudioPlayer, 'OnAudioEvent', function(self, name) "
+        "heard = name .. '/' .. self.StopPlayPath; records = pcall(function() return self.AudioList end) end)");
     EventManager::ExecuteEvent("Beep", std::string("Beep"));
     EXPECT_EQ(Lua<std::string>("return heard"), "Beep/Hush");
+    EXPECT_FALSE(Lua<bool>("return records")); // the records stay native
     EXPECT_EQ(player.get_gameObject().GetComponent<engine::AudioSource>(), nullptr);
     Lua("native.hotfix(native.QelBindAudioPlayer, 'OnAudioEvent', nil)");
     EventManager::ExecuteEvent("Beep", std::string("Beep"));
