@@ -1,6 +1,7 @@
 #include "bindings/QelBindAudioPlayer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/Log.h"
 #include "script/EventManager.h"
@@ -52,11 +53,9 @@ std::vector<std::string> QelBindAudioPlayer::EventNames() const
 void QelBindAudioPlayer::OnAudioEvent(const std::string& name)
 {
     QEL_HOTFIX(OnAudioEvent, name);
-    // A copy: a patched Lua handler or the called function may change the list.
-    const std::vector<AudioElement> elements = AudioList;
-    for (const AudioElement& element : elements)
-        if (element.MessageName == name)
-            Play(element);
+    for (std::size_t i = 0; i < AudioList.size(); ++i)
+        if (AudioList[i].MessageName == name)
+            Play(AudioList[i]);
 }
 
 void QelBindAudioPlayer::Play(const AudioElement& element)
@@ -78,8 +77,6 @@ void QelBindAudioPlayer::Play(const AudioElement& element)
 
 engine::Routine QelBindAudioPlayer::WaitDestroy(std::shared_ptr<engine::AudioClip> clip)
 {
-    if (!_source)
-        co_return;
     engine::Log::Info("{}", clip->get_name());
     co_await engine::WaitSeconds(clip->Seconds() + 0.5);
     if (engine::AudioSource* source = _source.Get())
@@ -92,8 +89,6 @@ void QelBindAudioPlayer::OnStopEvent(const std::string& name)
 {
     QEL_HOTFIX(OnStopEvent, name);
     engine::AudioSource* source = _source.Get();
-    if (!source)
-        source = get_gameObject().GetComponent<engine::AudioSource>();
     if (!source)
         return;
     source->Stop();

@@ -44,6 +44,7 @@ private:
     // Each distinct name once: two elements of one name are both played by one handler call.
     std::vector<std::string> EventNames() const;
 
+    // The source that played last; none before the first sound.
     engine::Ref<engine::AudioSource> _source;
     std::vector<std::string> _listening;
 };
