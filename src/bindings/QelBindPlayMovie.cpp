@@ -1,6 +1,7 @@
 #include "bindings/QelBindPlayMovie.h"
 
 #include <cmath>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -42,6 +43,8 @@ void QelBindPlayMovie::Wire()
         _pauseClick = btn_Pause->onClick.AddListener([self] { self->Pause(); });
     if (btn_ReStart)
         _restartClick = btn_ReStart->onClick.AddListener([self] { self->ReStart(); });
+    if (slider_Process)
+        WireSlider();
     _started = m_VideoPlayer->started.AddListener([self](engine::VideoPlayer&) { self->ShowPlaying(true); });
     _ended = m_VideoPlayer->loopPointReached.AddListener([self](engine::VideoPlayer&) {
         self->ShowPlaying(false);
@@ -50,8 +53,30 @@ void QelBindPlayMovie::Wire()
     });
 }
 
+void QelBindPlayMovie::WireSlider()
+{
+    const engine::Ref<QelBindPlayMovie> self(*this);
+    engine::GameObject& slider = slider_Process->get_gameObject();
+    engine::EventTrigger* trigger = slider.GetComponent<engine::EventTrigger>();
+    if (!trigger)
+        trigger = &slider.AddComponent<engine::EventTrigger>();
+    _sliderTrigger = *trigger;
+    auto listen = [trigger](engine::EventTriggerType kind, std::function<void()> call) {
+        const std::size_t entry = trigger->triggers.size();
+        const std::uint64_t id =
+            trigger->AddEntry(kind).callback.AddListener([call = std::move(call)](engine::PointerEventData&) { call(); });
+        return SliderListener{entry, id};
+    };
+    _press = listen(engine::EventTriggerType::PointerDown, [self] { self->SliderPointerDown(); });
+    _release = listen(engine::EventTriggerType::PointerUp, [self] { self->SliderPointerUp(); });
+}
+
 void QelBindPlayMovie::Unwire()
 {
+    if (engine::EventTrigger* trigger = _sliderTrigger.Get())
+        for (const SliderListener& listener : {_press, _release})
+            if (listener.entry < trigger->triggers.size())
+                trigger->triggers[listener.entry].callback.RemoveListener(listener.id);
     if (btn_Play)
         btn_Play->onClick.RemoveListener(_playClick);
     if (btn_Pause)

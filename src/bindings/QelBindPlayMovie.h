@@ -5,6 +5,7 @@
 // thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/Routine.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -50,7 +52,8 @@ class QelBindPlayMovie : public QelBindBoolen {
     void Pause();
     // From the start.
     void ReStart();
-    // Wired to the slider's press and release in the scene.
+    // The slider's press and release: the bar listens for them on the slider itself (through an
+    // EventTrigger there, added when the slider has none).
     void SliderPointerDown();
     void SliderPointerUp();
 
@@ -60,12 +63,20 @@ class QelBindPlayMovie : public QelBindBoolen {
 private:
     void ShowPlaying(bool playing);
     void Wire();
+    void WireSlider();
     void Unwire();
     double SliderTime() const;
     engine::Routine ClearMouseClick();
 
     lua::LuaFunction m_LuaFunction;
     std::uint64_t _playClick = 0, _pauseClick = 0, _restartClick = 0, _started = 0, _ended = 0;
+    // The slider's trigger, and where in its entries the press and release listeners are.
+    struct SliderListener {
+        std::size_t entry = 0;
+        std::uint64_t id = 0;
+    };
+    engine::Ref<engine::EventTrigger> _sliderTrigger;
+    SliderListener _press, _release;
 };
 
 } // namespace qel

@@ -1,6 +1,7 @@
 // The video bar: times shown as mm:ss (a 125.7 s video reads "02:05"), passes play and pause, the
 // buttons, the slider following the video and seeking it while pressed, and the end: buttons
 // back to play and the function, fetched when the bar started, called once without arguments.
+#include "../engine/ui/UiTestScene.h"
 #include "MediaBindingFixture.h"
 #include "bindings/QelBindPlayMovie.h"
 #include "engine/media/EventReceivers.h"
@@ -46,7 +47,9 @@ protected:
     template <class C>
     C& Control(const std::string& name)
     {
-        return engine::GameObject::Create(name).AddComponent<C>();
+        engine::GameObject& object = engine::GameObject::Create(name);
+        object.AddComponent<engine::RectTransform>();
+        return object.AddComponent<C>();
     }
 
     bool Shown(const engine::Ref<engine::Button>& button) const { return button->get_gameObject().get_activeSelf(); }
@@ -125,6 +128,38 @@ TEST_F(QelBindPlayMovieTest, APressSoonAfterAReleaseIsHeldUntilItsOwnRelease)
     bar->SliderPointerDown();
     RunFor(0.5);
     EXPECT_TRUE(bar->IsMouseClick);
+}
+
+TEST(QelBindPlayMovieSlider, PressingAndReleasingTheSliderSeeksThroughTheBar)
+{
+    engine::test::UiTestScene ui;
+    auto& slider = ui.Add<engine::Slider>("Progress", {960, 540}, {400, 20});
+    engine::GameObject& screen = engine::GameObject::Create("Screen");
+    screen.SetActive(false);
+    auto& video = screen.AddComponent<engine::VideoPlayer>();
+    video.clip = std::make_shared<engine::VideoClip>("Intro", 100, 0, 0, 25);
+    auto& bar = screen.AddComponent<QelBindPlayMovie>();
+    bar.m_VideoPlayer = video;
+    bar.slider_Process = slider;
+    screen.SetActive(true);
+    ui.Frame();
+
+    ui.MoveTo({1060, 540}); // three quarters along
+    ui.next.mouseButtons[0] = true;
+    ui.Frame();
+    EXPECT_TRUE(bar.IsMouseClick);
+    EXPECT_FALSE(video.get_isPlaying());
+    EXPECT_NEAR(video.get_time(), 75, 0.5);
+    ui.next.mouseButtons[0] = false;
+    ui.Frame();
+    EXPECT_TRUE(video.get_isPlaying());
+
+    engine::Object::DestroyImmediate(&bar);
+    int errors = 0;
+    const engine::ScopedLogListener listener([&](engine::LogLevel level, std::string_view) { errors += level == engine::LogLevel::Error; });
+    ui.next.mouseButtons[0] = true;
+    ui.Frame();
+    EXPECT_EQ(errors, 0); // the destroyed bar left the slider's trigger
 }
 
 TEST_F(QelBindPlayMovieTest, TheSliderCallsReachTheBarByName)
