@@ -1,8 +1,6 @@
 #include "binding/QelBindFunction.h"
 
-#include "binding/BindValue.h"
-#include "binding/LuaReferences.h"
-#include "engine/Log.h"
+#include "binding/TableFunction.h"
 
 namespace qel {
 
@@ -21,19 +19,7 @@ void QelBindFunction::DisposeHandling()
 void QelBindFunction::UpdateView()
 {
     QEL_HOTFIX_OVERRIDE(QelBinding, UpdateView);
-    const lua::LuaTable& table = Table();
-    if (!table.IsValid())
-        return;
-    const BindValue value = table.Get<BindValue>(FunctionName);
-    if (value.IsNone())
-        return;
-    if (const auto* function = std::get_if<lua::LuaFunction>(&value.Get())) {
-        m_LuaFunction = SameReference(*function);
-        return;
-    }
-    engine::Log::Error("{}:function:{}: the value {} is not a function; nothing is called", get_gameObject().get_name(),
-                       FunctionName, value.Describe());
-    m_LuaFunction.Release();
+    FetchTableFunction(Table(), FunctionName, get_gameObject(), m_LuaFunction);
 }
 
 bool QelBindFunction::HasFunction() const
