@@ -6,6 +6,7 @@
 #include "ui/FloatPanel.h"
 #include "ui/LayerManager.h"
 #include "ui/SmoothProgressBar.h"
+#include "ui/Typewriter.h"
 #include "ui/UIGradient.h"
 #include "ui/UILuaPanel.h"
 #include "ui/WordPanel.h"
@@ -18,6 +19,7 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry)
     registry.Register<UIGradient>();
     registry.Register<LayerManager>();
     registry.Register<SmoothProgressBar>();
+    registry.Register<Typewriter>();
     registry.Register<CanvasPanel>();
     registry.Register<FloatPanel>();
     registry.Register<WordPanel>();
