@@ -4,6 +4,7 @@
 #include "ui/Annulus.h"
 #include "ui/CanvasPanel.h"
 #include "ui/FloatPanel.h"
+#include "ui/HotPanel.h"
 #include "ui/LayerManager.h"
 #include "ui/UIGradient.h"
 #include "ui/UILuaPanel.h"
@@ -16,6 +17,7 @@ void ListWidgetClasses()
     static const bool listed = [] {
         lua::AutoCreateLuaConfig::AddPatchable<CanvasPanel>().Enum<EmCameraType>("EmCameraType");
         lua::AutoCreateLuaConfig::AddPatchable<FloatPanel>();
+        lua::AutoCreateLuaConfig::AddPatchable<HotPanel>();
         lua::AutoCreateLuaConfig::AddPatchable<LayerManager>().Enum<EmHierarchy>("EmHierarchy");
         lua::AutoCreateLuaConfig::AddPatchable<UILuaPanel>();
         lua::AutoCreateLuaConfig::AddPatchable<UIPanel>();

@@ -4,6 +4,7 @@
 #include "ui/Annulus.h"
 #include "ui/CanvasPanel.h"
 #include "ui/FloatPanel.h"
+#include "ui/HotPanel.h"
 #include "ui/LayerManager.h"
 #include "ui/SmoothProgressBar.h"
 #include "ui/Typewriter.h"
@@ -19,6 +20,7 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry)
     registry.Register<UIGradient>();
     registry.Register<LayerManager>();
     registry.Register<SmoothProgressBar>();
+    registry.Register<HotPanel>();
     registry.Register<Typewriter>();
     registry.Register<CanvasPanel>();
     registry.Register<FloatPanel>();
