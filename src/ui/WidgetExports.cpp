@@ -6,6 +6,9 @@
 #include "ui/FloatPanel.h"
 #include "ui/HotPanel.h"
 #include "ui/LayerManager.h"
+#include "ui/LrregularButton.h"
+#include "ui/OnPointerEventSetObjActive.h"
+#include "ui/TextAutoSetTime.h"
 #include "ui/UIGradient.h"
 #include "ui/UILuaPanel.h"
 #include "ui/WordPanel.h"
@@ -26,6 +29,9 @@ void ListWidgetClasses()
             .Enum<Annulus::ShapeType>("ShapeType")
             .Enum<Annulus::OriginType>("OriginType");
         lua::AutoCreateLuaConfig::AddPatchable<UIGradient>();
+        lua::AutoCreateLuaConfig::AddPatchable<LrregularButton>();
+        lua::AutoCreateLuaConfig::AddPatchable<TextAutoSetTime>().Enum<TimeType>("TimeType");
+        lua::AutoCreateLuaConfig::AddPatchable<OnPointerEventSetObjActive>();
         return true;
     }();
     (void)listed;
