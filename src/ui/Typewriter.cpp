@@ -64,6 +64,9 @@ void Typewriter::OnEnable()
 
 void Typewriter::OnDisable()
 {
+    // The text went first (destroyed on its own); there is nothing left to show or hide.
+    if (_textComponent == nullptr)
+        return;
     if (state_ == TypewriterState::Outputting) {
         state_ = TypewriterState::Interrupted;
         StopOutput();

@@ -166,5 +166,13 @@ TEST_F(TypewriterTest, ASpeedOfZeroNeverAdvances)
     EXPECT_EQ(ends, std::vector{TypewriterState::Completed});
 }
 
+TEST_F(TypewriterTest, ATextDestroyedFirstLeavesTheTypewriterQuiet)
+{
+    typewriter->OutputText("abc", Record());
+    engine::Object::DestroyImmediate(text);
+    EXPECT_NO_THROW(typewriter->set_enabled(false));
+    EXPECT_THROW(typewriter->OutputText("x", Record()), std::logic_error);
+}
+
 } // namespace
 } // namespace qel
