@@ -38,10 +38,11 @@ protected:
         return text->VertexColors()[static_cast<std::size_t>(info.vertexIndex)].a;
     }
 
+    // Outlives the scene, whose teardown may still end an output.
+    std::vector<TypewriterState> ends;
     UiTestScene ui;
     engine::RichText* text = nullptr;
     Typewriter* typewriter = nullptr;
-    std::vector<TypewriterState> ends;
 };
 
 TEST_F(TypewriterTest, PlainOutputShowsTheFirstAtOnceAndTenCharactersInAboutHalfASecond)
