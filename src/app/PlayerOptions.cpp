@@ -59,8 +59,9 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
     app.add_option_function<std::string>(
         "--frames", [&o](const std::string& text) { o.frames = PositiveWholeNumber("--frames", text); },
         "Stop after this many frames");
-    app.add_option("--input", o.inputFile, "File of timed pointer and key actions to play back")
+    app.add_option("--input", o.inputFile, "File of timed pointer, touch and key actions to play back")
         ->check(CLI::ExistingFile);
+    app.add_flag("--touch", o.touch, "Run as a device that takes touches (Input.touchSupported is true)");
     app.get_option("url")->excludes("--message");
 }
 

@@ -27,6 +27,8 @@ struct PlayerOptions {
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool fixedStep = false;
+    // The device takes touches (Input.touchSupported).
+    bool touch = false;
     std::optional<std::int64_t> frames;
 };
 

@@ -82,8 +82,8 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
     qel::RegisterPlayerTypes(types);
     qel::ListPlayerScriptClasses();
     Screen::SetSize(o.screenWidth, o.screenHeight);
-    if (!o.inputFile.empty())
-        Input::Install(runtime, InputScript::Load(o.inputFile));
+    if (!o.inputFile.empty() || o.touch)
+        Input::Install(runtime, o.inputFile.empty() ? nullptr : InputScript::Load(o.inputFile), o.touch);
     runtime.Scenes().SetSceneSource(BuiltinSceneSource(o.builtinDir));
     qel::SessionHandOff::ConnectPlayer();
     qel::Init::ContentSource = o.contentDir;

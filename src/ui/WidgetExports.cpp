@@ -4,7 +4,11 @@
 #include "ui/Annulus.h"
 #include "ui/CanvasPanel.h"
 #include "ui/FloatPanel.h"
+#include "ui/HotPanel.h"
 #include "ui/LayerManager.h"
+#include "ui/LrregularButton.h"
+#include "ui/OnPointerEventSetObjActive.h"
+#include "ui/TextAutoSetTime.h"
 #include "ui/UIGradient.h"
 #include "ui/UILuaPanel.h"
 #include "ui/WordPanel.h"
@@ -16,6 +20,7 @@ void ListWidgetClasses()
     static const bool listed = [] {
         lua::AutoCreateLuaConfig::AddPatchable<CanvasPanel>().Enum<EmCameraType>("EmCameraType");
         lua::AutoCreateLuaConfig::AddPatchable<FloatPanel>();
+        lua::AutoCreateLuaConfig::AddPatchable<HotPanel>();
         lua::AutoCreateLuaConfig::AddPatchable<LayerManager>().Enum<EmHierarchy>("EmHierarchy");
         lua::AutoCreateLuaConfig::AddPatchable<UILuaPanel>();
         lua::AutoCreateLuaConfig::AddPatchable<UIPanel>();
@@ -24,6 +29,9 @@ void ListWidgetClasses()
             .Enum<Annulus::ShapeType>("ShapeType")
             .Enum<Annulus::OriginType>("OriginType");
         lua::AutoCreateLuaConfig::AddPatchable<UIGradient>();
+        lua::AutoCreateLuaConfig::AddPatchable<LrregularButton>();
+        lua::AutoCreateLuaConfig::AddPatchable<TextAutoSetTime>().Enum<TimeType>("TimeType");
+        lua::AutoCreateLuaConfig::AddPatchable<OnPointerEventSetObjActive>();
         return true;
     }();
     (void)listed;

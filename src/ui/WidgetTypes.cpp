@@ -3,9 +3,16 @@
 #include "engine/TypeRegistry.h"
 #include "ui/Annulus.h"
 #include "ui/CanvasPanel.h"
+#include "ui/ClickHide.h"
 #include "ui/FloatPanel.h"
+#include "ui/HotPanel.h"
 #include "ui/LayerManager.h"
+#include "ui/LrregularButton.h"
+#include "ui/OnPointerEventSetObjActive.h"
 #include "ui/SmoothProgressBar.h"
+#include "ui/TextAutoSetTime.h"
+#include "ui/TextAutoSetTimeYMD.h"
+#include "ui/Typewriter.h"
 #include "ui/UIGradient.h"
 #include "ui/UILuaPanel.h"
 #include "ui/WordPanel.h"
@@ -18,6 +25,13 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry)
     registry.Register<UIGradient>();
     registry.Register<LayerManager>();
     registry.Register<SmoothProgressBar>();
+    registry.Register<HotPanel>();
+    registry.Register<Typewriter>();
+    registry.Register<TextAutoSetTime>();
+    registry.Register<TextAutoSetTimeYMD>();
+    registry.Register<LrregularButton>();
+    registry.Register<ClickHide>();
+    registry.Register<OnPointerEventSetObjActive>();
     registry.Register<CanvasPanel>();
     registry.Register<FloatPanel>();
     registry.Register<WordPanel>();

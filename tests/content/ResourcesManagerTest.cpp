@@ -7,6 +7,8 @@
 #include "content/LoadStandard.h"
 #include "content/TextureTemplate.h"
 #include "engine/media/MeshRenderer.h"
+#include "session/PlayerTypes.h"
+#include "ui/HotPanel.h"
 
 namespace qel {
 namespace {
@@ -174,6 +176,8 @@ TEST_F(ResourcesManagerTest, SubWalksDependenciesAndUnloadsABundleAtZero)
 
 TEST_F(ResourcesManagerTest, TheHotPanelComesFromTheBuiltInTemplateAndGoesOnce)
 {
+    // The shipped panel names the player's UI types.
+    RegisterPlayerTypes(engine::TypeRegistry::Default());
     fs::create_directories(Builtin() / "HotPanel");
     fs::copy_file(fs::path(QEL_SOURCE_DIR) / "builtin/HotPanel/HotPanel.prefab", Builtin() / "HotPanel/HotPanel.prefab");
     manager->LoadHotPanel();
@@ -183,6 +187,7 @@ TEST_F(ResourcesManagerTest, TheHotPanelComesFromTheBuiltInTemplateAndGoesOnce)
     ASSERT_NE(found, roots.end());
     engine::GameObject* panel = *found;
     EXPECT_TRUE(panel->get_activeSelf());
+    EXPECT_NE(panel->GetComponent<HotPanel>(), nullptr);
     engine::Ref<engine::GameObject> shown = panel;
     manager->UnloadHotPanel();
     runtime.Frame();

@@ -11,6 +11,8 @@
 #include "lua/LuaEnv.h"
 #include "ui/Annulus.h"
 #include "ui/LayerManager.h"
+#include "ui/OnPointerEventSetObjActive.h"
+#include "ui/TextAutoSetTime.h"
 #include "ui/UIGradient.h"
 #include "ui/WidgetExports.h"
 
@@ -79,6 +81,26 @@ TEST_F(WidgetExportsTest, APatchedGradientConstructorRunsOnEveryNewGradient)
 
     env.DoString("native.hotfix(native.UIGradient, '.ctor', nil)");
     EXPECT_EQ(ring->get_gameObject().AddComponent<UIGradient>().Angle, -90.0f);
+}
+
+TEST_F(WidgetExportsTest, TheDateTextAndTheHoverSwitchAreSeenAndPatched)
+{
+    auto& date = ring->get_gameObject().AddComponent<TextAutoSetTime>();
+    env.Globals().Set("date", &date);
+    env.DoString("date.TimeOffset = '-1'; date.MyTimeType = native.TextAutoSetTime.TimeType.Day");
+    EXPECT_EQ(date.MyTimeType, TimeType::Day);
+    EXPECT_EQ(date.TimeOffset, "-1");
+
+    auto& hover = ring->get_gameObject().AddComponent<OnPointerEventSetObjActive>();
+    auto& open = engine::GameObject::Create("Open");
+    hover.OpenObjs = {&open};
+    env.DoString("native.hotfix(native.OnPointerEventSetObjActive, 'SetHovered', function(self, on) hovered = on end)");
+    hover.SetHovered(false);
+    EXPECT_FALSE(env.Globals().Get<bool>("hovered"));
+    EXPECT_TRUE(open.get_activeSelf());
+    env.DoString("native.hotfix(native.OnPointerEventSetObjActive, 'SetHovered', nil)");
+    hover.SetHovered(false);
+    EXPECT_FALSE(open.get_activeSelf());
 }
 
 } // namespace

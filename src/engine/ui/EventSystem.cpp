@@ -77,12 +77,25 @@ std::vector<RaycastResult> EventSystem::CastAll() const
     return results;
 }
 
+EventSystem::PointerInput EventSystem::ReadPointer()
+{
+    if (Input::get_touchCount() > 0) {
+        const Touch touch = Input::GetTouch(0);
+        const bool ends = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        return {touch.fingerId, touch.position, touch.phase == TouchPhase::Began, ends};
+    }
+    return {PointerEventData::MousePointerId, Vector2(Input::get_mousePosition()), Input::GetMouseButtonDown(0),
+            Input::GetMouseButtonUp(0)};
+}
+
 void EventSystem::Process()
 {
-    const Vector2 position = Vector2(Input::get_mousePosition());
-    const bool pointerChanged = !cast_ || position != pointer_.position || Input::GetMouseButtonDown(0) ||
-                                Input::GetMouseButtonUp(0) || Input::get_touchCount() != touchCount_;
+    const PointerInput input = ReadPointer();
+    const Vector2 position = input.position;
+    const bool pointerChanged = !cast_ || position != pointer_.position || input.down || input.up ||
+                                Input::get_touchCount() != touchCount_;
     touchCount_ = Input::get_touchCount();
+    pointer_.pointerId = input.id;
     pointer_.delta = position - pointer_.position;
     pointer_.position = position;
     pointer_.scrollDelta = Input::get_mouseScrollDelta();
@@ -102,10 +115,10 @@ void EventSystem::Process()
     Ref<GameObject> hit = pointer_.pointerCurrentRaycast.gameObject;
 
     ProcessHover(hit.Get());
-    if (Input::GetMouseButtonDown(0))
+    if (input.down)
         ProcessPress(hit.Get());
     ProcessDrag();
-    if (Input::GetMouseButtonUp(0))
+    if (input.up)
         ProcessRelease(hit.Get());
     if (pointer_.scrollDelta != Vector2(0))
         ExecuteEvents::ExecuteHierarchy<IScrollHandler>(hit.Get(), pointer_, &IScrollHandler::OnScroll);

@@ -2,7 +2,8 @@
 // it casts the pointer against the ray casters' graphics (topmost first: a higher camera depth,
 // overlay above cameras, a higher sorting order, then later in draw order) in the frames where
 // the pointer, a button, the touches or what the ray casters see changed, and delivers enter
-// and exit as the hovered objects change, down, up and click for the left button, begin drag,
+// and exit as the hovered objects change, down, up and click for the left button (or the first
+// touch while one is on the screen: its begin presses, its end releases), begin drag,
 // drag and end drag once the pointer has moved pixelDragThreshold pixels from its press, drop
 // and scroll. Events go to the hit object or its nearest ancestor that handles them. The drag
 // deltas add up to the pointer's movement since the press: the first drag event carries the
@@ -46,6 +47,14 @@ class EventSystem : public Component {
     void OnDisable() override;
 
 private:
+    // This frame's pointer: the first touch while there is one, else the mouse and its left button.
+    struct PointerInput {
+        int id;
+        Vector2 position;
+        bool down;
+        bool up;
+    };
+    static PointerInput ReadPointer();
     void ProcessHover(GameObject* hit);
     void ProcessPress(GameObject* hit);
     void ProcessDrag();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/Runtime.h"
 
@@ -11,6 +12,7 @@ namespace {
 // The installed source and the last two frames' state; the runtime's frame system owns it.
 struct InputSystem {
     std::unique_ptr<InputSource> source;
+    bool touchSupported = false;
     InputState now;
     InputState previous;
 
@@ -19,8 +21,18 @@ struct InputSystem {
     {
         previous = now;
         now.scrollDelta = {0, 0};
+        AgeTouches(now.touches);
         if (source)
             source->Sample(now);
+    }
+    // A new frame: ended touches go, the others stand still until the source moves them.
+    static void AgeTouches(std::vector<Touch>& touches)
+    {
+        std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+        for (Touch& t : touches) {
+            t.phase = TouchPhase::Stationary;
+            t.deltaPosition = {0, 0};
+        }
     }
 };
 
@@ -63,10 +75,11 @@ float KeyAxis(KeyCode negative, KeyCode negativeAlt, KeyCode positive, KeyCode p
 
 } // namespace
 
-void Input::Install(Runtime& runtime, std::unique_ptr<InputSource> source)
+void Input::Install(Runtime& runtime, std::unique_ptr<InputSource> source, bool touchSupported)
 {
     auto system = std::make_shared<InputSystem>();
     system->source = std::move(source);
+    system->touchSupported = touchSupported;
     installed = system.get();
     runtime.AddFrameSystem(FrameOrder, [system] {
         if (installed == system.get())
@@ -91,7 +104,7 @@ bool Input::get_mousePresent()
 
 bool Input::get_touchSupported()
 {
-    return false;
+    return installed && installed->touchSupported;
 }
 
 int Input::get_touchCount()

@@ -28,15 +28,19 @@ class Input {
     static constexpr float MouseAxisPerPixel = 0.1f;
     static constexpr float ScrollAxisPerStep = 0.1f;
 
-    // Samples source on runtime from its next frame on, replacing an earlier installation. The
-    // state starts idle; it ends with the runtime.
-    static void Install(Runtime& runtime, std::unique_ptr<InputSource> source);
+    // Samples source (may be null: idle devices) on runtime from its next frame on, replacing an
+    // earlier installation; touchSupported is what get_touchSupported reads. The state starts
+    // idle; it ends with the runtime.
+    static void Install(Runtime& runtime, std::unique_ptr<InputSource> source, bool touchSupported = false);
 
     // Pixels from the lower-left corner of the screen; z is always 0.
     static Vector3 get_mousePosition();
     static Vector2 get_mouseScrollDelta();
     static bool get_mousePresent();
+    // Whether the device takes touches: as installed (qel-player --touch); false without input.
     static bool get_touchSupported();
+    // Touches on the screen this frame, in the order they began; one that ended stays for the frame
+    // of its end (phase Ended) and is gone the frame after.
     static int get_touchCount();
     static bool get_anyKey();
     static bool get_anyKeyDown();
@@ -48,6 +52,7 @@ class Input {
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // Index 0 to touchCount - 1; others throw std::out_of_range.
     static Touch GetTouch(int index);
     // An axis not set up throws std::invalid_argument naming it. Headless axes are not smoothed,
     // so the two read alike.

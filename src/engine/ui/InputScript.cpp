@@ -21,14 +21,27 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Finger ids of a script: more fingers than a hand has room for on a screen.
+constexpr std::int64_t MaxFinger = 9;
+
+Touch* FindTouch(InputState& state, int finger)
+{
+    for (Touch& t : state.touches)
+        if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
+    return nullptr;
+}
+
 const std::pair<std::string_view, InputScript::Kind> kindNames[] = {
     {"move", InputScript::Kind::Move},       {"press", InputScript::Kind::Press},   {"release", InputScript::Kind::Release},
     {"click", InputScript::Kind::Click},     {"drag", InputScript::Kind::Drag},     {"key_down", InputScript::Kind::KeyDown},
     {"key_up", InputScript::Kind::KeyUp},    {"key", InputScript::Kind::Key},       {"scroll", InputScript::Kind::Scroll},
+    {"touch_begin", InputScript::Kind::TouchBegin}, {"touch_move", InputScript::Kind::TouchMove},
+    {"touch_end", InputScript::Kind::TouchEnd},     {"tap", InputScript::Kind::Tap},
 };
 
 constexpr std::string_view knownKeys[] = {"frame", "time", "action", "path", "x", "y", "to", "to_x", "to_y",
-                                          "offset", "frames", "button", "key"};
+                                          "offset", "frames", "button", "key", "finger"};
 
 // Reads one line's action; what is wrong is thrown as text, the caller adds where.
 class LineReader {
@@ -57,6 +70,9 @@ public:
         switch (a.kind) {
         case InputScript::Kind::Move:
         case InputScript::Kind::Click:
+        case InputScript::Kind::TouchBegin:
+        case InputScript::Kind::TouchMove:
+        case InputScript::Kind::Tap:
             RequirePlace(a.path, a.point, "\"path\" or \"x\" and \"y\"");
             break;
         case InputScript::Kind::Drag:
@@ -64,6 +80,7 @@ public:
             break;
         case InputScript::Kind::Press:
         case InputScript::Kind::Release:
+        case InputScript::Kind::TouchEnd:
             break;
         case InputScript::Kind::KeyDown:
         case InputScript::Kind::KeyUp:
@@ -78,6 +95,8 @@ public:
             a.button = static_cast<int>(Integer("button", 0));
         if (a.button > 2)
             throw std::runtime_error("\"button\" must be 0, 1 or 2");
+        if (json_.contains("finger"))
+            a.finger = static_cast<int>(Integer("finger", 0, MaxFinger));
         return a;
     }
 
@@ -148,6 +167,14 @@ private:
         if (!json_.contains(key) || !json_[key].is_number_integer() || json_[key].get<std::int64_t>() < minimum)
             throw std::runtime_error(fmt::format("\"{}\" must be a whole number of at least {}", key, minimum));
         return json_[key].get<std::int64_t>();
+    }
+
+    std::int64_t Integer(const char* key, std::int64_t minimum, std::int64_t maximum) const
+    {
+        const std::int64_t value = Integer(key, minimum);
+        if (value > maximum)
+            throw std::runtime_error(fmt::format("\"{}\" must be a whole number from {} to {}", key, minimum, maximum));
+        return value;
     }
 
     const Json& json_;
@@ -303,7 +330,38 @@ bool InputScript::Step(const Running& r, std::int64_t frame, InputState& state) 
     case Kind::Scroll:
         state.scrollDelta += a.scroll;
         return false;
+    case Kind::TouchBegin:
+    case Kind::TouchMove:
+    case Kind::TouchEnd:
+    case Kind::Tap:
+        return StepTouch(r, step, state);
     }
+    return false;
+}
+
+bool InputScript::StepTouch(const Running& r, std::int64_t step, InputState& state) const
+{
+    const Action& a = *r.action;
+    const bool begins = a.kind == Kind::TouchBegin || (a.kind == Kind::Tap && step == 0);
+    Touch* touch = FindTouch(state, a.finger);
+    if (begins) {
+        if (touch) {
+            Log::Error("Input script '{}' line {}: finger {} is already down; the action is skipped", name_, a.line, a.finger);
+            return false;
+        }
+        state.touches.push_back(Touch{a.finger, r.from, {0, 0}, TouchPhase::Began});
+        return a.kind == Kind::Tap;
+    }
+    if (!touch) {
+        Log::Error("Input script '{}' line {}: finger {} is not down; the action is skipped", name_, a.line, a.finger);
+        return false;
+    }
+    // An end may say where the finger lifts.
+    if (a.kind == Kind::TouchMove || a.point || !a.path.empty()) {
+        touch->deltaPosition = r.from - touch->position;
+        touch->position = r.from;
+    }
+    touch->phase = a.kind == Kind::TouchMove ? TouchPhase::Moved : TouchPhase::Ended;
     return false;
 }
 

@@ -1,6 +1,7 @@
-// The input source of headless runs: a JSON-lines file of timed pointer and key actions (move,
-// press, release, click on an object by path, drag between objects or by a pixel offset over
-// some frames, key down and up, scroll), each starting at a frame number or a game time. Actions
+// The input source of headless runs: a JSON-lines file of timed pointer, touch and key actions
+// (move, press, release, click on an object by path, drag between objects or by a pixel offset
+// over some frames, touches that begin, move and end by finger id, taps, key down and up,
+// scroll), each starting at a frame number or a game time. Actions
 // that span frames (click, drag, key) are played out one step per frame. An object named by a
 // path is looked up when its action starts: a UI element by its rect's centre on the screen,
 // anything else through the main camera; an action whose object is missing is logged and
@@ -29,7 +30,7 @@ public:
     // Every action has started and played out.
     bool Finished() const { return next_ == actions_.size() && running_.empty(); }
 
-    enum class Kind { Move, Press, Release, Click, Drag, KeyDown, KeyUp, Key, Scroll };
+    enum class Kind { Move, Press, Release, Click, Drag, KeyDown, KeyUp, Key, Scroll, TouchBegin, TouchMove, TouchEnd, Tap };
 
     struct Action {
         int line = 0;
@@ -45,6 +46,7 @@ public:
         std::optional<Vector2> offset;
         int frames = 10;
         int button = 0;
+        int finger = 0;
         KeyCode key = KeyCode::None;
         Vector2 scroll{0, 0};
     };
@@ -63,6 +65,8 @@ private:
     bool Start(const Action& action, const InputState& state);
     // Plays the step for this frame; false once the action has played out.
     bool Step(const Running& running, std::int64_t frame, InputState& state) const;
+    // Plays a touch action's step; false (logged) when it names a finger that is not down.
+    bool StepTouch(const Running& running, std::int64_t step, InputState& state) const;
     std::optional<Vector2> Where(const Action& action, const std::string& path, const std::optional<Vector2>& point) const;
 
     std::string name_;

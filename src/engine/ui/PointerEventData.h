@@ -1,6 +1,6 @@
-// What the event system tells a handler about the pointer: where it is and was pressed, its
-// movement since the last event (delta, screen pixels), which button, and the objects the press,
-// the drag and the hover went to. One lives in the event system per pointer; handlers get it by
+// What the event system tells a handler about the pointer: which it is (the mouse, or the finger of
+// a touch), where it is and was pressed, its movement since the last event (delta, screen pixels),
+// which button, and the objects the press, the drag and the hover went to. One lives in the event system per pointer; handlers get it by
 // reference for the duration of the call. Main thread.
 #pragma once
 
@@ -34,10 +34,14 @@ public:
     BOOST_DESCRIBE_NESTED_ENUM(InputButton, Left, Right, Middle)
 
     QEL_CLASS(PointerEventData, (),
-              (position, delta, pressPosition, scrollDelta, button, clickCount, dragging, useDragThreshold,
+              (pointerId, position, delta, pressPosition, scrollDelta, button, clickCount, dragging, useDragThreshold,
                eligibleForClick, pointerEnter, pointerPress, pointerDrag, get_pointerCurrentRaycast),
               (), ())
 
+    static constexpr int MousePointerId = -1;
+
+    // The finger id of the touch that drives the pointer, or MousePointerId.
+    int pointerId = MousePointerId;
     Vector2 position{0, 0};
     Vector2 delta{0, 0};
     Vector2 pressPosition{0, 0};

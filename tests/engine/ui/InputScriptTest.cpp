@@ -111,6 +111,85 @@ TEST(InputScriptTest, AMissingObjectIsLoggedAndSkipped)
     EXPECT_TRUE(ui.played->Finished());
 }
 
+// What one frame's touches read as: finger, phase, position and movement.
+struct Seen {
+    int finger;
+    TouchPhase phase;
+    Vector2 position;
+    Vector2 delta;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> Touches()
+{
+    std::vector<Seen> seen;
+    for (int i = 0; i < Input::get_touchCount(); ++i) {
+        const Touch t = Input::GetTouch(i);
+        seen.push_back({t.fingerId, t.phase, t.position, t.deltaPosition});
+    }
+    return seen;
+}
+
+TEST(InputScriptTest, TouchesBeginMoveAndEndByFinger)
+{
+    ScriptedScene ui;
+    ui.Play("{\"frame\": 1, \"action\": \"touch_begin\", \"x\": 100, \"y\": 200}\n"
+            "{\"frame\": 2, \"action\": \"touch_begin\", \"finger\": 3, \"x\": 500, \"y\": 500}\n"
+            "{\"frame\": 3, \"action\": \"touch_move\", \"x\": 130, \"y\": 190}\n"
+            "{\"frame\": 4, \"action\": \"touch_end\"}\n");
+    const auto B = TouchPhase::Began, M = TouchPhase::Moved, S = TouchPhase::Stationary, E = TouchPhase::Ended;
+    const std::vector<std::vector<Seen>> expected = {
+        {{0, B, {100, 200}, {0, 0}}},
+        {{0, S, {100, 200}, {0, 0}}, {3, B, {500, 500}, {0, 0}}},
+        {{0, M, {130, 190}, {30, -10}}, {3, S, {500, 500}, {0, 0}}},
+        {{0, E, {130, 190}, {0, 0}}, {3, S, {500, 500}, {0, 0}}},
+        {{3, S, {500, 500}, {0, 0}}},
+    };
+    for (std::size_t frame = 0; frame < expected.size(); ++frame) {
+        ui.rt.Frame();
+        EXPECT_EQ(Touches(), expected[frame]) << "frame " << frame + 1;
+    }
+    EXPECT_THROW(Input::GetTouch(1), std::out_of_range);
+    EXPECT_FALSE(Input::get_touchSupported());
+    Input::Install(ui.rt, nullptr, true);
+    EXPECT_TRUE(Input::get_touchSupported());
+}
+
+TEST(InputScriptTest, ATapOnAButtonClicksItAsItsFinger)
+{
+    ScriptedScene ui;
+    std::vector<int> pointers;
+    ui.Add<Button>("OK", {600, 100}, {160, 60}).onClick.AddListener([&] {
+        pointers.push_back(EventSystem::get_current()->Pointer().pointerId);
+    });
+    ui.MoveTo({1500, 900});
+    ui.Play("{\"frame\": 2, \"action\": \"tap\", \"finger\": 2, \"path\": \"Canvas/OK\"}\n"
+            "{\"frame\": 5, \"action\": \"click\", \"path\": \"Canvas/OK\"}\n");
+    ui.rt.Run(3);
+    EXPECT_EQ(pointers, std::vector<int>{2});
+    ui.rt.Run(4);
+    EXPECT_EQ(pointers, (std::vector<int>{2, PointerEventData::MousePointerId}));
+    EXPECT_EQ(Input::get_touchCount(), 0);
+}
+
+TEST(InputScriptTest, AFingerThatIsNotDownIsLoggedAndSkipped)
+{
+    ScriptedScene ui;
+    std::vector<std::string> errors;
+    ScopedLogListener listen([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error)
+            errors.emplace_back(text);
+    });
+    ui.Play("{\"frame\": 1, \"action\": \"touch_move\", \"finger\": 1, \"x\": 1, \"y\": 1}\n"
+            "{\"frame\": 2, \"action\": \"touch_begin\", \"x\": 1, \"y\": 1}\n"
+            "{\"frame\": 3, \"action\": \"touch_begin\", \"x\": 2, \"y\": 2}\n");
+    ui.rt.Run(3);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("line 1: finger 1 is not down"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("line 3: finger 0 is already down"), std::string::npos) << errors[1];
+    EXPECT_EQ(Input::get_touchCount(), 1);
+}
+
 struct BadLine {
     const char* line;
     const char* problem;
@@ -139,6 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"{\"frame\": 1, \"action\": \"drag\", \"x\": 1, \"y\": 1}", "exactly one of \"to\""},
                       BadLine{"{\"frame\": 0, \"action\": \"press\"}", "\"frame\" must be a whole number of at least 1"},
                       BadLine{"{\"frame\": 1, \"action\": \"press\", \"colour\": 1}", "unknown key \"colour\""},
+                      BadLine{"{\"frame\": 1, \"action\": \"touch_begin\"}", "\"path\" or \"x\" and \"y\""},
+                      BadLine{"{\"frame\": 1, \"action\": \"touch_end\", \"finger\": 10}", "\"finger\" must be a whole number from 0 to 9"},
                       BadLine{"not json", "syntax error"}));
 
 TEST(UiTypesTest, TemplatesFindTheUiTypesByName)
