@@ -29,6 +29,10 @@ protected:
     {
         engine::Screen::SetSize(1920, 1080);
         RegisterPlayerTypes(engine::TypeRegistry::Default());
+        // Environments read the class lists when they are made: list every class, then make it again.
+        ListPlayerScriptClasses();
+        LuaLoader::DisposeLuaEnv();
+        LuaLoader::StartLuaEnv();
         engine::GameObject& canvasObject = engine::GameObject::Create("Canvas");
         canvasObject.AddComponent<engine::RectTransform>();
         canvas = &canvasObject.AddComponent<engine::Canvas>();
