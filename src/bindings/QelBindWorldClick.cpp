@@ -29,8 +29,6 @@ void QelBindWorldClick::UpdateView()
 void QelBindWorldClick::OnMouseDown()
 {
     QEL_HOTFIX_OVERRIDE(engine::ColliderMouseHandler, OnMouseDown);
-    if (!get_enabled())
-        return;
     _toggle = !_toggle;
     if (engine::GameObject* circle = SelectCircle.Get())
         circle->SetActive(_toggle);

@@ -8,6 +8,7 @@
 #include "PointerScene.h"
 #include "bindings/QelBindDragEx.h"
 #include "engine/ContentLoadError.h"
+#include "engine/ui/EventTrigger.h"
 
 namespace qel::testing {
 namespace {
@@ -102,6 +103,18 @@ TEST_F(DragBindingTest, APieceDroppedAgainSnapsBackAndOneDroppedOutsideGoesHome)
     EXPECT_FALSE(drag->ConfigArrary[2].SourceIsDrag);
     // The answer still compares the slot the piece last sat in.
     EXPECT_EQ(Calls().back(), "A:true,false");
+}
+
+TEST_F(DragBindingTest, AnEntryJoinsAnEventKindThePiecesTriggerAlreadyHas)
+{
+    auto& trigger = RectOf(*quiz, "A").get_gameObject().AddComponent<engine::EventTrigger>();
+    int earlier = 0;
+    trigger.AddEntry(engine::EventTriggerType::BeginDrag).callback.AddListener([&](engine::PointerEventData&) { ++earlier; });
+    PlayInput(R"({"frame": 5, "action": "drag", "path": "Canvas/Quiz/A", "to": "Canvas/Quiz/Area", "frames": 4})");
+    RunUntil(11);
+    EXPECT_EQ(earlier, 1);
+    EXPECT_EQ(Calls().front(), "A:BeginDrag");
+    EXPECT_EQ(trigger.triggers.size(), 3u); // begin (joined), drag, end
 }
 
 TEST_F(DragBindingTest, RectanglesOverlapOnlyWhenTheyShareMoreThanAnEdge)
