@@ -159,6 +159,25 @@ TEST_F(PointerBindingTest, ColliderTypesFireOnTheirColliderEventWithNoArguments)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"down:", "up:"}));
 }
 
+TEST_F(PointerBindingTest, RightColliderTypesFireOnlyWhileThePointerIsOverTheCollider)
+{
+    Lua("World.right = note('right')");
+    auto& knob = AddBinding<QelBindObject2DEvent>("Knob", {0, 0, 10}, [&](QelBindObject2DEvent& b) {
+        b.FunctionName = "right";
+        b.EventTpye = EmEventType::MouseRightDownCollider;
+        b.Camera = engine::Ref<engine::Camera>(camera);
+    });
+    knob.get_gameObject().AddComponent<engine::BoxCollider>().size = {2, 2, 2};
+    PlayInput(R"({"frame": 5, "action": "move", "x": 960, "y": 540}
+{"frame": 7, "action": "press", "button": 1}
+{"frame": 8, "action": "release", "button": 1}
+{"frame": 10, "action": "move", "x": 100, "y": 100}
+{"frame": 12, "action": "press", "button": 1}
+{"frame": 13, "action": "release", "button": 1})");
+    RunUntil(15);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"right:0,0,10"}));
+}
+
 TEST_F(PointerBindingTest, AWorldClickTogglesItsCircleAndTheTableSetsTheToggle)
 {
     Lua("World.onPick = note('pick')");
