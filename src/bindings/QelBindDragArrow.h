@@ -31,8 +31,8 @@ class QelBindDragArrow : public QelBindBoolen {
     void Update() override;
     void UpdateView() override;
 
+    // A refresh's Check() held: the arrow rests at its start.
     bool IsResting() const { return _isDrag; }
-    float Amount() const { return _amount; }
 
 private:
     void LookAtTarget();

@@ -89,11 +89,6 @@ void QelBindDragEx::DisposeHandling()
         pri.CallLuaFunc.Release();
 }
 
-const lua::LuaFunction& QelBindDragEx::EntryFunction(std::size_t i) const
-{
-    return ConfigArraryPri.at(i).CallLuaFunc;
-}
-
 // An entry of a kind the piece's trigger already has joins that entry, so that every configured
 // entry runs.
 void QelBindDragEx::Attach(std::size_t entry)

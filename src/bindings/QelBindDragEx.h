@@ -38,9 +38,6 @@ class QelBindDragEx : public QelBinding {
     // their own rects, overlap on both axes; touching edges do not. A missing one is an error.
     bool IsRectTransformOverlap(engine::RectTransform* rect1, engine::RectTransform* rect2) const;
 
-    // The function fetched for entry i; none when it has none.
-    const lua::LuaFunction& EntryFunction(std::size_t i) const;
-
 private:
     void Attach(std::size_t entry);
     void OnEntryEvent(std::size_t entry, int kind, engine::PointerEventData& data);
