@@ -4,6 +4,8 @@
 #include "binding/BindingTypes.h"
 #include "bindings/MediaBindingExports.h"
 #include "bindings/MediaBindingTypes.h"
+#include "bindings/PointerBindingExports.h"
+#include "bindings/PointerBindingTypes.h"
 #include "config/ConfigExports.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentExports.h"
@@ -34,6 +36,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterWidgetTypes(types);
     RegisterBindingTypes(types);
     RegisterMediaBindingTypes(types);
+    RegisterPointerBindingTypes(types);
     RegisterRecordsTypes(types);
 }
 
@@ -42,6 +45,7 @@ void ListPlayerScriptClasses()
     ListWidgetClasses();
     ListBindingClasses();
     ListMediaBindingClasses();
+    ListPointerBindingClasses();
     ListContentClasses();
     ListConfigClasses();
     ListUtilClasses();
