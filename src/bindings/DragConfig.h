@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bindings/ValueRecord.h"
+#include "engine/FieldRecord.h"
 #include "engine/RectTransform.h"
 
 namespace qel {
@@ -18,7 +18,7 @@ struct DragConfig {
               (Source, TargetDrag, Targets, SourceIsDrag, CurrentIndex, RightIndex, Type, CallLuaFunc, MoveOffset,
                InitPos),
               (), ())
-    using IsValueRecord = void;
+    static constexpr bool IsFieldRecord = true;
 
     engine::Ref<engine::RectTransform> Source;
     engine::Ref<engine::RectTransform> TargetDrag;

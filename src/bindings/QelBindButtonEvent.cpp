@@ -2,7 +2,7 @@
 
 #include "binding/BindValue.h"
 #include "binding/LuaReferences.h"
-#include "bindings/FetchFunction.h"
+#include "binding/TableFunction.h"
 
 namespace qel {
 
@@ -31,7 +31,7 @@ void QelBindButtonEvent::Rewire()
     const lua::LuaTable& table = Table();
     if (!button || !table.IsValid() || table.Get<BindValue>(FunctionName).IsNone())
         return;
-    FetchFunction(table, FunctionName, _luaFunction, get_gameObject());
+    FetchTableFunction(table, FunctionName, get_gameObject(), _luaFunction);
     button->onClick.RemoveAllListeners();
     if (!_luaFunction.IsValid())
         return;

@@ -1,7 +1,7 @@
 #include "bindings/QelBindCollisionEvent.h"
 
 #include "binding/LuaReferences.h"
-#include "bindings/FetchFunction.h"
+#include "binding/TableFunction.h"
 #include "engine/media/Collider.h"
 
 namespace qel {
@@ -15,13 +15,13 @@ void QelBindCollisionEvent::Start()
 {
     QEL_HOTFIX_OVERRIDE(QelBinding, Start);
     QelBinding::Start();
-    FetchFunction(Table(), FunctionName, _luaFunction, get_gameObject());
+    FetchTableFunction(Table(), FunctionName, get_gameObject(), _luaFunction);
 }
 
 void QelBindCollisionEvent::UpdateView()
 {
     QEL_HOTFIX_OVERRIDE(QelBinding, UpdateView);
-    FetchFunction(Table(), FunctionName, _luaFunction, get_gameObject());
+    FetchTableFunction(Table(), FunctionName, get_gameObject(), _luaFunction);
 }
 
 void QelBindCollisionEvent::OnTriggerEnter(engine::Collider& other)

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "binding/LuaReferences.h"
-#include "bindings/FetchFunction.h"
+#include "binding/TableFunction.h"
 #include "bindings/UiScaleFactor.h"
 #include "engine/Log.h"
 #include "engine/ui/EventTrigger.h"
@@ -67,7 +67,7 @@ void QelBindDragEx::Start()
         return;
     for (std::size_t i = 0; i < ConfigArrary.size(); ++i) {
         DragConfig& config = ConfigArrary[i];
-        FetchFunction(Table(), config.CallLuaFunc, ConfigArraryPri[i].CallLuaFunc, get_gameObject());
+        FetchTableFunction(Table(), config.CallLuaFunc, get_gameObject(), ConfigArraryPri[i].CallLuaFunc);
         if (!config.Source) {
             engine::Log::Error("{}: ConfigArrary[{}] has no Source; the entry does nothing", get_gameObject().GetPath(), i);
             continue;

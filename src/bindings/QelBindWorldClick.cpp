@@ -3,7 +3,7 @@
 #include "binding/BindConvert.h"
 #include "binding/BindValue.h"
 #include "binding/LuaReferences.h"
-#include "bindings/FetchFunction.h"
+#include "binding/TableFunction.h"
 
 namespace qel {
 
@@ -16,7 +16,7 @@ void QelBindWorldClick::Start()
 {
     QEL_HOTFIX_OVERRIDE(QelBinding, Start);
     QelBinding::Start();
-    FetchFunction(Table(), EventFuncName, _luaFunction, get_gameObject());
+    FetchTableFunction(Table(), EventFuncName, get_gameObject(), _luaFunction);
 }
 
 void QelBindWorldClick::UpdateView()

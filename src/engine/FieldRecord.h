@@ -1,15 +1,15 @@
-// A plain value record that content writes inside a component's field, as a JSON object whose
-// keys are the record's public fields ({"MessageName": "Beep", "Volume": 0.5}). A record opts in
-// with `static constexpr bool IsFieldRecord = true;` beside its QEL_CLASS. An unknown key, or a
+// A plain value record that content writes inside a component's field (often an array of them),
+// as a JSON object whose keys are the record's public fields ({"MessageName": "Beep", "Volume":
+// 0.5}), and that is copied with its template, its references aimed at the copies. A record opts
+// in with `static constexpr bool IsFieldRecord = true;` beside its QEL_CLASS. An unknown key, or a
 // value of the wrong kind, throws FieldValueError naming the key. Compile-time helpers only.
 #pragma once
 
-#include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
-#include "engine/FieldReader.h"
-#include "engine/Reflection.h"
+#include "engine/TypeRegistry.h"
 
 namespace qel::engine {
 
@@ -18,27 +18,32 @@ concept FieldRecord = requires { requires T::IsFieldRecord; } && boost::describe
 
 template <FieldRecord T>
 struct FieldReader<T> {
-    static void Read(const Json& value, T& record, FieldContext& context)
+    static void Read(const Json& value, T& field, FieldContext& context)
     {
         if (!value.is_object())
-            detail::Expected("an object", value);
+            detail::Expected(fmt::format("an object of {} fields", T::TypeName), value);
         T read{};
-        for (const auto& [key, field] : value.items()) {
-            bool found = false;
-            ForEachField<T>([&](std::string_view name, auto pointer) {
-                if (found || name != key)
-                    return;
-                found = true;
-                try {
-                    ReadField(field, read.*pointer, context);
-                } catch (const FieldValueError& e) {
-                    throw FieldValueError(fmt::format("{}: {}", key, e.what()));
-                }
-            });
-            if (!found)
-                throw FieldValueError(fmt::format("{} has no field \"{}\"", T::TypeName, key));
+        for (const auto& item : value.items()) {
+            bool known = false;
+            try {
+                known = SetDescribedField(read, item.key(), item.value(), context);
+            } catch (const FieldValueError& e) {
+                throw FieldValueError(fmt::format("{}: {}", item.key(), e.what()));
+            }
+            if (!known)
+                throw FieldValueError(fmt::format("{} has no field \"{}\"", T::TypeName, item.key()));
         }
-        record = std::move(read);
+        field = std::move(read);
+    }
+};
+
+template <FieldRecord T>
+struct FieldCopier<T> {
+    static T Copy(const T& value, const ObjectRemap& remap)
+    {
+        T copy = value;
+        CopyDescribedFields(value, copy, remap);
+        return copy;
     }
 };
 
