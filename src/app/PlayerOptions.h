@@ -28,6 +28,7 @@ struct PlayerOptions {
     int screenHeight = 1080;
     bool fixedStep = false;
     std::optional<std::int64_t> frames;
+    std::optional<std::uint64_t> seed;
 };
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& options);
