@@ -2,6 +2,8 @@
 
 #include "binding/BindingExports.h"
 #include "binding/BindingTypes.h"
+#include "bindings/CameraBindingExports.h"
+#include "bindings/CameraBindingTypes.h"
 #include "bindings/MotionBindingExports.h"
 #include "bindings/MotionBindingTypes.h"
 #include "config/ConfigExports.h"
@@ -34,6 +36,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterWidgetTypes(types);
     RegisterBindingTypes(types);
     RegisterMotionBindingTypes(types);
+    RegisterCameraBindingTypes(types);
     RegisterRecordsTypes(types);
 }
 
@@ -42,6 +45,7 @@ void ListPlayerScriptClasses()
     ListWidgetClasses();
     ListBindingClasses();
     ListMotionBindingClasses();
+    ListCameraBindingClasses();
     ListContentClasses();
     ListConfigClasses();
     ListUtilClasses();
