@@ -17,6 +17,8 @@
 #include "net/NetExports.h"
 #include "records/RecordsExports.h"
 #include "records/RecordsTypes.h"
+#include "scene/SceneExports.h"
+#include "scene/SceneTypes.h"
 #include "script/ScriptTypes.h"
 #include "ui/WidgetExports.h"
 #include "ui/WidgetTypes.h"
@@ -38,6 +40,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterMotionBindingTypes(types);
     RegisterCameraBindingTypes(types);
     RegisterRecordsTypes(types);
+    RegisterSceneTypes(types);
 }
 
 void ListPlayerScriptClasses()
@@ -51,6 +54,7 @@ void ListPlayerScriptClasses()
     ListUtilClasses();
     ListNetClasses();
     ListRecordsClasses();
+    ListSceneClasses();
 }
 
 } // namespace qel

@@ -1,0 +1,18 @@
+// The scripts' library's field-less LookAtCamera, registered under the name
+// "library.LookAtCamera": every frame the object turns to look at the main camera (its +z toward
+// the camera, tilting as needed). Nothing when there is no main camera. A component; main thread.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace qel {
+
+class MainCameraBillboard : public engine::Component {
+    QEL_CLASS(MainCameraBillboard, (engine::Component), (Update), (), ())
+
+    static constexpr const char* RegisteredName = "library.LookAtCamera";
+
+    void Update() override;
+};
+
+} // namespace qel
