@@ -6,6 +6,7 @@
 #include "scene/CharAnimation.h"
 #include "scene/LightingDataControl.h"
 #include "scene/LookAtCamera.h"
+#include "scene/MainCameraBillboard.h"
 #include "scene/SceneObj.h"
 
 namespace qel {
@@ -19,6 +20,7 @@ void ListSceneClasses()
         AutoCreateLuaConfig::AddPatchable<BezierCurve>();
         AutoCreateLuaConfig::AddPatchable<CharAnimation>();
         AutoCreateLuaConfig::AddPatchable<LookAtCamera>();
+        AutoCreateLuaConfig::AddPatchable<MainCameraBillboard>();
         AutoCreateLuaConfig::AddPatchable<SceneObj>();
         return true;
     }();

@@ -253,6 +253,12 @@ TEST_F(MotionBindingTest, RandomWholeNumbersExcludeTheUpperBound)
     }
     random.ValueType = static_cast<RandomValueType>(7);
     EXPECT_EQ(random.Draw(), "");
+    // A script's patch of Draw is what the timer shows.
+    Lua("native.hotfix(native.QelBindUIRandomValue, 'Draw', function(self) return 'patched' end)");
+    Frames(6);
+    EXPECT_EQ(label.text, "patched");
+    Lua("native.hotfix(native.QelBindUIRandomValue, 'Draw', nil)");
+    EXPECT_EQ(Lua<int>("return native.QelBindCreateAndMoveUI.MoveDirect.Right"), 3);
 }
 
 class DripTest : public MotionBindingTest {

@@ -28,6 +28,9 @@ protected:
     {
         RegisterPlayerTypes(engine::TypeRegistry::Default());
         ListPlayerScriptClasses();
+        // Environments read the class lists when they start: a fresh one sees the classes above.
+        LuaLoader::DisposeLuaEnv();
+        LuaLoader::StartLuaEnv();
         engine::Input::Install(runtime, std::make_unique<HeldInput>(input));
     }
 

@@ -50,6 +50,9 @@ protected:
     {
         RegisterPlayerTypes(engine::TypeRegistry::Default());
         ListPlayerScriptClasses();
+        // Environments read the class lists when they start: a fresh one sees the classes above.
+        LuaLoader::DisposeLuaEnv();
+        LuaLoader::StartLuaEnv();
         engine::Input::Install(runtime, std::make_unique<HeldInput>(input));
     }
     void Frames(int count)
@@ -224,6 +227,18 @@ TEST_F(SceneHelperTest, SpinAndTimedRemoval)
     EXPECT_FALSE(spark);
     Frames(29); // 60 frames in all: a second of spin
     ExpectNear(spinning.get_transform().get_eulerAngles(), {10, 120, 0});
+}
+
+TEST_F(SceneHelperTest, ScriptsReachTheHelpersAndTheirSlots)
+{
+    // A patched CreateTriangle answers the curve's own Init too.
+    Lua("native.hotfix(native.BezierCurve, 'CreateTriangle', function(self, n) return {7} end)");
+    auto& curve = Curve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(curve.triangle_ynaghui, (std::vector<int>{7}));
+    Lua("native.hotfix(native.BezierCurve, 'CreateTriangle', nil)");
+    curve.Init();
+    EXPECT_EQ(curve.triangle_ynaghui, (std::vector<int>{1, 2, 1}));
+    EXPECT_TRUE(Lua<bool>("return native.MainCameraBillboard ~= nil and native.LookAtCamera ~= nil"));
 }
 
 TEST_F(SceneHelperTest, SceneObjSetsActivityFromScriptsAndIgnoresNone)
