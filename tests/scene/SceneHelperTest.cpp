@@ -5,6 +5,7 @@
 
 #include "../binding/BindingFixture.h"
 #include "engine/EulerAngles.h"
+#include "engine/Random.h"
 #include "engine/TypeRegistry.h"
 #include "engine/media/LightmapSettings.h"
 #include "engine/media/TimelineAsset.h"
@@ -239,6 +240,20 @@ TEST_F(SceneHelperTest, ScriptsReachTheHelpersAndTheirSlots)
     curve.Init();
     EXPECT_EQ(curve.triangle_ynaghui, (std::vector<int>{1, 2, 1}));
     EXPECT_TRUE(Lua<bool>("return native.MainCameraBillboard ~= nil and native.LookAtCamera ~= nil"));
+}
+
+TEST_F(SceneHelperTest, ScriptsTurnAndAimTransformsAndDrawSeededNumbers)
+{
+    GameObject& pointer = GameObject::Create("Pointer");
+    LuaLoader::get_LuaEnv()->Globals().Set("pointer", &pointer.get_transform());
+    Lua("pointer:Rotate(native.Vector3(0, 1, 0), 90, native.Transform.Space.World)"
+        " pointer:Translate(native.Vector3(0, 0, 2))"
+        " pointer:LookAt(native.Vector3(2, 5, 0))");
+    ExpectNear(pointer.get_transform().get_position(), {2, 0, 0});
+    ExpectNear(pointer.get_transform().get_forward(), {0, 1, 0});
+    const std::string seed = std::to_string(engine::Random::get_seed());
+    EXPECT_EQ(Lua<std::string>("return tostring(native.Random.seed)"), seed);
+    EXPECT_TRUE(Lua<bool>("local n = native.Random.Range(1, 3) return n == 1 or n == 2"));
 }
 
 TEST_F(SceneHelperTest, SceneObjSetsActivityFromScriptsAndIgnoresNone)
