@@ -22,6 +22,15 @@ std::int64_t PositiveWholeNumber(const std::string& option, const std::string& t
     return number;
 }
 
+std::uint64_t WholeNumber(const std::string& option, const std::string& text)
+{
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw CLI::ValidationError(option, "expected a whole number from 0 to 18446744073709551615, not " + text);
+    return number;
+}
+
 } // namespace
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
@@ -59,6 +68,9 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
     app.add_option_function<std::string>(
         "--frames", [&o](const std::string& text) { o.frames = PositiveWholeNumber("--frames", text); },
         "Stop after this many frames");
+    app.add_option_function<std::string>(
+        "--seed", [&o](const std::string& text) { o.seed = WholeNumber("--seed", text); },
+        "Seed of the random numbers, to replay a run (default: from the clock, logged)");
     app.add_option("--input", o.inputFile, "File of timed pointer, touch and key actions to play back")
         ->check(CLI::ExistingFile);
     app.add_flag("--touch", o.touch, "Run as a device that takes touches (Input.touchSupported is true)");

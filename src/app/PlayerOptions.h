@@ -30,6 +30,7 @@ struct PlayerOptions {
     // The device takes touches (Input.touchSupported).
     bool touch = false;
     std::optional<std::int64_t> frames;
+    std::optional<std::uint64_t> seed;
 };
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& options);

@@ -76,6 +76,7 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
         .targetFrameRate = 60,
         .dataDir = o.dataDir,
         .builtinDir = o.builtinDir,
+        .seed = o.seed,
     });
     qel::SessionState::Reset();
     auto& types = TypeRegistry::Default();

@@ -52,6 +52,7 @@ Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
       scenes_(std::make_unique<SceneManager>()),
       routines_(std::make_unique<RoutineScheduler>()),
+      random_(options_.seed.value_or(RandomSource::ClockSeed())),
       previous_(current),
       startedAt_(std::chrono::steady_clock::now()),
       nextFrameAt_(startedAt_)
@@ -59,6 +60,8 @@ Runtime::Runtime(RuntimeOptions options)
     current = this;
     MainThread::BindCurrentThread();
     routines_->SetNow(now_);
+    if (!options_.seed)
+        Log::Info("Random seed {} (from the clock; --seed {} replays this run)", random_.Seed(), random_.Seed());
 }
 
 Runtime::~Runtime()

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/FrameTime.h"
+#include "engine/RandomSource.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Task.h"
@@ -46,6 +47,8 @@ struct RuntimeOptions {
     int targetFrameRate = 60;
     std::filesystem::path dataDir;
     std::filesystem::path builtinDir;
+    // The random source's seed; none: from the clock, logged so that the run can be replayed.
+    std::optional<std::uint64_t> seed;
 };
 
 class Runtime {
@@ -73,6 +76,7 @@ public:
 
     SceneManager& Scenes() { return *scenes_; }
     RoutineScheduler& Routines() { return *routines_; }
+    RandomSource& Random() { return random_; }
     const RuntimeOptions& Options() const { return options_; }
     // The persisted settings, "<data-dir>/settings.json", opened on first use; throws when the
     // run has no data folder.
@@ -124,6 +128,7 @@ private:
     RuntimeOptions options_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<RoutineScheduler> routines_;
+    RandomSource random_;
     std::unique_ptr<SettingsStore> settings_;
     Runtime* previous_ = nullptr;
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/EulerAngles.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -264,22 +265,96 @@ Vector3 Transform::get_lossyScale() const
 
 Vector3 Transform::get_localEulerAngles() const
 {
-    return glm::degrees(glm::eulerAngles(localRotation));
+    return QuaternionToEuler(localRotation);
 }
 
 void Transform::set_localEulerAngles(const Vector3& degrees)
 {
-    localRotation = Quaternion(glm::radians(degrees));
+    localRotation = EulerToQuaternion(degrees);
 }
 
 Vector3 Transform::get_eulerAngles() const
 {
-    return glm::degrees(glm::eulerAngles(get_rotation()));
+    return QuaternionToEuler(get_rotation());
 }
 
 void Transform::set_eulerAngles(const Vector3& degrees)
 {
-    set_rotation(Quaternion(glm::radians(degrees)));
+    set_rotation(EulerToQuaternion(degrees));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& local) const
+{
+    return get_rotation() * local;
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const
+{
+    return glm::inverse(get_rotation()) * world;
+}
+
+Vector3 Transform::get_forward() const
+{
+    return TransformDirection({0, 0, 1});
+}
+
+Vector3 Transform::get_right() const
+{
+    return TransformDirection({1, 0, 0});
+}
+
+Vector3 Transform::get_up() const
+{
+    return TransformDirection({0, 1, 0});
+}
+
+void Transform::Translate(const Vector3& offset, Space relativeTo)
+{
+    set_position(get_position() + (relativeTo == Space::Self ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(const Vector3& degrees, Space relativeTo)
+{
+    const Quaternion turn = EulerToQuaternion(degrees);
+    if (relativeTo == Space::Self)
+        localRotation = glm::normalize(localRotation * turn);
+    else
+        set_rotation(glm::normalize(turn * get_rotation()));
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo)
+{
+    const Quaternion turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (relativeTo == Space::Self)
+        localRotation = glm::normalize(localRotation * turn);
+    else
+        set_rotation(glm::normalize(turn * get_rotation()));
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees)
+{
+    const Quaternion turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    set_position(point + turn * (get_position() - point));
+    set_rotation(glm::normalize(turn * get_rotation()));
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp)
+{
+    const Vector3 direction = worldPoint - get_position();
+    if (glm::length(direction) < 1e-6f)
+        return;
+    const Vector3 forward = glm::normalize(direction);
+    // Looking along worldUp, the current forward serves as the hint (the object tips over);
+    // when that is the new forward too, the current up.
+    Vector3 right{0};
+    for (const Vector3& hint : {worldUp, get_forward(), get_up()}) {
+        right = glm::cross(hint, forward);
+        if (glm::length(right) > 1e-6f)
+            break;
+    }
+    right = glm::normalize(right);
+    const glm::mat3 axes(right, glm::cross(forward, right), forward);
+    set_rotation(glm::normalize(glm::quat_cast(axes)));
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const

@@ -15,6 +15,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Space.h"
 
 namespace qel::engine {
 
@@ -23,9 +24,16 @@ class Scene;
 class Transform : public Component {
     QEL_CLASS(Transform, (Component),
               (localPosition, localRotation, localScale, get_parent, SetParent, get_childCount, GetChild,
-               GetSiblingIndex, SetSiblingIndex, SetAsFirstSibling, SetAsLastSibling, Find, get_position,
+               GetSiblingIndex, SetSiblingIndex, SetAsFirstSibling, SetAsLastSibling, Find, GetLocalPosition,
+               SetLocalPosition, get_position,
                set_position, get_rotation, set_rotation, get_lossyScale, get_localEulerAngles,
-               set_localEulerAngles, get_eulerAngles, set_eulerAngles, TransformPoint, InverseTransformPoint),
+               set_localEulerAngles, get_eulerAngles, set_eulerAngles, TransformPoint, InverseTransformPoint,
+               TransformDirection, InverseTransformDirection, get_forward, get_right, get_up,
+               (void(const Vector3&))Translate, (void(const Vector3&, Space))Translate,
+               (void(const Vector3&))Rotate, (void(const Vector3&, Space))Rotate,
+               (void(const Vector3&, float))Rotate, (void(const Vector3&, float, Space))Rotate, RotateAround,
+               (void(const Transform&))LookAt, (void(const Transform&, const Vector3&))LookAt,
+               (void(const Vector3&))LookAt, (void(const Vector3&, const Vector3&))LookAt),
               (), ())
 
     Vector3 localPosition{0, 0, 0};
@@ -45,17 +53,50 @@ class Transform : public Component {
     // A descendant by a path of names separated by "/" ("Panel/Title"), null when none.
     Transform* Find(std::string_view path) const;
 
+    // The offset from the parent that places the object: localPosition, or what a rect
+    // transform's anchors make of its anchored position (setting it moves the anchored position).
+    Vector3 GetLocalPosition() const { return EffectiveLocalPosition(); }
+    void SetLocalPosition(const Vector3& value) { SetEffectiveLocalPosition(value); }
     Vector3 get_position() const;
     void set_position(const Vector3& world);
     Quaternion get_rotation() const;
     void set_rotation(const Quaternion& world);
     Vector3 get_lossyScale() const;
+    // Euler angles are degrees applied z first, then x, then y (y turns about the parent's up),
+    // each read back in [0, 360); x reads back in [0, 90] or [270, 360).
     Vector3 get_localEulerAngles() const;
     void set_localEulerAngles(const Vector3& degrees);
     Vector3 get_eulerAngles() const;
     void set_eulerAngles(const Vector3& degrees);
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
+    // Directions turn with the rotation only; scale and position play no part.
+    Vector3 TransformDirection(const Vector3& local) const;
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+    // The object's +z, +x and +y in the world.
+    Vector3 get_forward() const;
+    Vector3 get_right() const;
+    Vector3 get_up() const;
+
+    // Moves by offset, read along the object's own axes (Self, the default) or the world's.
+    void Translate(const Vector3& offset) { Translate(offset, Space::Self); }
+    void Translate(const Vector3& offset, Space relativeTo);
+    // Turns by Euler angles in degrees (z, then x, then y), about the object's own axes (Self, the
+    // default) or the world's.
+    void Rotate(const Vector3& degrees) { Rotate(degrees, Space::Self); }
+    void Rotate(const Vector3& degrees, Space relativeTo);
+    // Turns by degrees about axis (any length but zero), read in the object's own axes or the world's.
+    void Rotate(const Vector3& axis, float degrees) { Rotate(axis, degrees, Space::Self); }
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo);
+    // Turns about the world axis through the world point: position and rotation both change.
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    // Points +z at the target, +y as near worldUp (default world up) as that allows. A target at
+    // the object's own position changes nothing; looking straight along worldUp tips the object
+    // over, its up pointing where its forward was.
+    void LookAt(const Transform& target) { LookAt(target.get_position(), Vector3(0, 1, 0)); }
+    void LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.get_position(), worldUp); }
+    void LookAt(const Vector3& worldPoint) { LookAt(worldPoint, Vector3(0, 1, 0)); }
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp);
     const glm::mat4& LocalToWorldMatrix() const;
     const glm::mat4& WorldToLocalMatrix() const;
 

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/DateTime.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/StringBuilder.h"
 #include "engine/Time.h"
@@ -18,9 +19,10 @@ ExportList EngineList()
     list.Add<Object>();
     list.Add<GameObject>().Constructor<&GameObject::Create>();
     list.Add<Component>();
-    list.Add<Transform>();
+    list.Add<Transform>().Enum<Space>("Space");
     list.Add<RectTransform>().Enum<RectTransform::Axis>("Axis");
     list.Add<Time>();
+    list.Add<Random>();
     list.Add<Application>();
     list.Add<StringBuilder>().Constructor<&StringBuilder::Create>();
     list.Add<DateTime>()

@@ -6,6 +6,10 @@
 #include "bindings/MediaBindingTypes.h"
 #include "bindings/PointerBindingExports.h"
 #include "bindings/PointerBindingTypes.h"
+#include "bindings/CameraBindingExports.h"
+#include "bindings/CameraBindingTypes.h"
+#include "bindings/MotionBindingExports.h"
+#include "bindings/MotionBindingTypes.h"
 #include "config/ConfigExports.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentExports.h"
@@ -17,6 +21,8 @@
 #include "net/NetExports.h"
 #include "records/RecordsExports.h"
 #include "records/RecordsTypes.h"
+#include "scene/SceneExports.h"
+#include "scene/SceneTypes.h"
 #include "script/ScriptTypes.h"
 #include "ui/WidgetExports.h"
 #include "ui/WidgetTypes.h"
@@ -37,7 +43,10 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterBindingTypes(types);
     RegisterMediaBindingTypes(types);
     RegisterPointerBindingTypes(types);
+    RegisterMotionBindingTypes(types);
+    RegisterCameraBindingTypes(types);
     RegisterRecordsTypes(types);
+    RegisterSceneTypes(types);
 }
 
 void ListPlayerScriptClasses()
@@ -46,11 +55,14 @@ void ListPlayerScriptClasses()
     ListBindingClasses();
     ListMediaBindingClasses();
     ListPointerBindingClasses();
+    ListMotionBindingClasses();
+    ListCameraBindingClasses();
     ListContentClasses();
     ListConfigClasses();
     ListUtilClasses();
     ListNetClasses();
     ListRecordsClasses();
+    ListSceneClasses();
 }
 
 } // namespace qel

@@ -587,6 +587,24 @@ TEST_F(PlayerRun, FramesMustBeAPositiveWholeNumber)
     }
 }
 
+TEST_F(PlayerRun, AClockSeedIsLoggedAndAGivenOneIsNot)
+{
+    const fs::path data = dir / "data";
+    for (const std::string seed : {"", "77"}) {
+        SCOPED_TRACE(seed);
+        fs::remove_all(data);
+        auto result = RunPlayer("--message /dev/null --fixed-step --frames 2 --data-dir " + data.string() +
+                                    (seed.empty() ? "" : " --seed " + seed),
+                                dir / "err.txt");
+        EXPECT_EQ(result.status, 0);
+        const std::string log = ReadFile(data / "output_log.txt");
+        EXPECT_EQ(log.find("(from the clock; --seed ") != std::string::npos, seed.empty()) << log.substr(0, 2000);
+    }
+    auto refused = RunPlayer("--seed 12x --data-dir " + data.string(), dir / "err.txt");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(ReadFile(dir / "err.txt").find("--seed: expected a whole number"), std::string::npos);
+}
+
 // The command-line parser names an argument it rejects; a launch URL among them is shown masked.
 TEST_F(PlayerRun, ARejectedLaunchUrlIsShownMasked)
 {
@@ -604,7 +622,8 @@ TEST_F(PlayerRun, ARejectedLaunchUrlIsShownMasked)
 
 TEST_F(PlayerRun, BadOptionsAreUsageErrors)
 {
-    for (const char* args : {"--frames zero", "--screen 100", "--screen 0x100", "--input /no/such/file"}) {
+    for (const char* args : {"--frames zero", "--screen 100", "--screen 0x100", "--input /no/such/file", "--seed -1",
+                             "--seed 12x"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(RunPlayer(args, dir / "err.txt").status, 2);
     }

@@ -203,3 +203,100 @@ TEST_F(TransformTest, CachedWorldValuesFollowEveryChangeAboveThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransformTest, EulerAnglesReadBackAsTheyWereSet)
+{
+    const Vector3 cases[] = {{0, 0, 0}, {30, 45, 60}, {0, 100, 0}, {10, 200, 350}, {300, 10, 20}, {80, 270, 5}};
+    for (const Vector3& angles : cases) {
+        SCOPED_TRACE(testing::Message() << angles.x << " " << angles.y << " " << angles.z);
+        auto& t = GameObject::Create("Turned").get_transform();
+        t.set_localEulerAngles(angles);
+        ExpectNear(t.get_localEulerAngles(), angles);
+        ExpectNear(t.get_eulerAngles(), angles);
+    }
+    // Negative and over-full turns read back in [0, 360); straight up keeps the heading in y.
+    auto& t = GameObject::Create("Wrapped").get_transform();
+    t.set_eulerAngles({-30, 400, -90});
+    ExpectNear(t.get_eulerAngles(), {330, 40, 270});
+    t.set_eulerAngles({90, 30, 20});
+    ExpectNear(t.get_eulerAngles(), {90, 10, 0});
+}
+
+TEST_F(TransformTest, EulerOrderIsRollThenPitchThenHeading)
+{
+    auto& t = GameObject::Create("Ordered").get_transform();
+    // Heading 90 turns +z to +x; pitch 90 first points +z down.
+    t.set_eulerAngles({0, 90, 0});
+    ExpectNear(t.get_forward(), {1, 0, 0});
+    ExpectNear(t.get_right(), {0, 0, -1});
+    t.set_eulerAngles({90, 0, 0});
+    ExpectNear(t.get_forward(), {0, -1, 0});
+    ExpectNear(t.get_up(), {0, 0, 1});
+    // Roll 90 then heading 90: right goes up; forward goes to +x.
+    t.set_eulerAngles({0, 90, 90});
+    ExpectNear(t.get_right(), {0, 1, 0});
+    ExpectNear(t.get_forward(), {1, 0, 0});
+}
+
+TEST_F(TransformTest, TranslateInOwnOrWorldAxes)
+{
+    auto& parent = GameObject::Create("Parent").get_transform();
+    parent.localScale = {2, 2, 2};
+    auto& t = GameObject::Create("Mover").get_transform();
+    t.SetParent(&parent, false);
+    t.set_eulerAngles({0, 90, 0});
+    t.Translate({0, 0, 1}); // own forward is world +x; scale plays no part
+    ExpectNear(t.get_position(), {1, 0, 0});
+    t.Translate({0, 0, 1}, Space::World);
+    ExpectNear(t.get_position(), {1, 0, 1});
+    ExpectNear(t.localPosition, {0.5f, 0, 0.5f});
+}
+
+TEST_F(TransformTest, RotateAboutOwnOrWorldAxes)
+{
+    auto& t = GameObject::Create("Turner").get_transform();
+    t.set_eulerAngles({0, 0, 90}); // own up is world -x
+    t.Rotate(Vector3(0, 1, 0), 90);  // about own up: forward goes to own right, world +y
+    ExpectNear(t.get_forward(), {0, 1, 0});
+    t.set_eulerAngles({0, 0, 90});
+    t.Rotate(Vector3(0, 1, 0), 90, Space::World); // about world up: forward goes to +x
+    ExpectNear(t.get_forward(), {1, 0, 0});
+    t.set_eulerAngles({0, 0, 0});
+    t.Rotate(Vector3(0, 30, 0));
+    t.Rotate(Vector3(0, 30, 0), Space::World);
+    ExpectNear(t.get_eulerAngles(), {0, 60, 0});
+}
+
+TEST_F(TransformTest, RotateAroundMovesAndTurns)
+{
+    auto& t = GameObject::Create("Orbiter").get_transform();
+    t.set_position({3, 1, 0});
+    t.RotateAround({1, 0, 0}, {0, 1, 0}, 90);
+    ExpectNear(t.get_position(), {1, 1, -2}); // (2, 0) from the point turns to (0, -2)
+    ExpectNear(t.get_eulerAngles(), {0, 90, 0});
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAndKeepsUpright)
+{
+    auto& t = GameObject::Create("Looker").get_transform();
+    t.set_position({1, 0, 1});
+    t.LookAt(Vector3(1, 0, 5));
+    ExpectNear(t.get_eulerAngles(), {0, 0, 0});
+    t.LookAt(Vector3(2, 1, 1)); // +x and up 45 degrees
+    ExpectNear(t.get_forward(), glm::normalize(Vector3(1, 1, 0)));
+    ExpectNear(t.get_right(), {0, 0, -1});
+    ExpectNear(t.get_eulerAngles(), {315, 90, 0});
+    auto& target = GameObject::Create("Target").get_transform();
+    target.set_position({1, 0, -3});
+    t.LookAt(target);
+    ExpectNear(t.get_eulerAngles(), {0, 180, 0});
+    t.LookAt(Vector3(1, 0, 1)); // its own position: nothing changes
+    ExpectNear(t.get_eulerAngles(), {0, 180, 0});
+    t.LookAt(Vector3(1, 5, 1)); // straight up: it tips back, its up where it faced
+    ExpectNear(t.get_forward(), {0, 1, 0});
+    ExpectNear(t.get_up(), {0, 0, -1});
+}
+
+} // namespace

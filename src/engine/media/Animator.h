@@ -11,17 +11,20 @@
 
 #include "engine/Component.h"
 #include "engine/media/AnimatorController.h"
+#include "engine/media/Avatar.h"
 #include "engine/media/AnimatorStateInfo.h"
 
 namespace qel::engine {
 
 class Animator final : public Component {
     QEL_CLASS(Animator, (Component),
-              (runtimeAnimatorController, speed, Play, HasState, GetCurrentAnimatorStateInfo, get_layerCount,
+              (runtimeAnimatorController, avatar, speed, Play, HasState, GetCurrentAnimatorStateInfo, get_layerCount,
                GetLayerName),
               (), ())
 
     std::shared_ptr<AnimatorController> runtimeAnimatorController;
+    // None: the clips play on the object's own transforms.
+    std::shared_ptr<Avatar> avatar;
     float speed = 1;
 
     // Makes stateName the current state of layer (-1: the first layer that has it), normalizedTime
