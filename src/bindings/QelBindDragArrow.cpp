@@ -12,17 +12,6 @@ namespace {
 
 constexpr float ArrivedWithin = 0.01f;
 
-// The rotation that turns the view axis (+z) to direction, keeping the world's up axis up where
-// it can; straight up or down it tips about the x axis.
-engine::Quaternion LookRotation(const engine::Vector3& direction)
-{
-    const engine::Vector3 forward = glm::normalize(direction);
-    const engine::Vector3 up{0, 1, 0};
-    if (glm::length(glm::cross(forward, up)) < 1e-6f)
-        return glm::angleAxis(forward.y > 0 ? -glm::half_pi<float>() : glm::half_pi<float>(), engine::Vector3{1, 0, 0});
-    return glm::quatLookAtLH(forward, up);
-}
-
 engine::Vector3 MoveTowards(const engine::Vector3& from, const engine::Vector3& to, float step)
 {
     const engine::Vector3 way = to - from;
@@ -88,9 +77,7 @@ void QelBindDragArrow::UpdateView()
 // At the target itself there is no direction to look in: the arrow keeps its turn.
 void QelBindDragArrow::LookAtTarget()
 {
-    const engine::Vector3 direction = RequiredField(Target, *this, "Target").get_position() - get_transform().get_position();
-    if (glm::length(direction) > 1e-6f)
-        get_transform().set_rotation(LookRotation(direction));
+    get_transform().LookAt(RequiredField(Target, *this, "Target"));
 }
 
 void QelBindDragArrow::ResetPoint() const
