@@ -1,5 +1,8 @@
 #include "bindings/VisualBindingExports.h"
 
+#include <type_traits>
+
+
 #include "bindings/VisualBindingList.h"
 #include "lua/LuaConfig.h"
 
@@ -8,7 +11,11 @@ namespace qel {
 void ListVisualBindingClasses()
 {
     static const bool listed = [] {
-        ForEachVisualBinding([]<class C>() { lua::AutoCreateLuaConfig::AddPatchable<C>(); });
+        ForEachVisualBinding([]<class C>() {
+            auto& entry = lua::AutoCreateLuaConfig::AddPatchable<C>();
+            if constexpr (std::is_same_v<C, QelBindAutomaticLayoutItem>)
+                entry.template Enum<AutomaticContentStyle>("AutomaticContentStyle");
+        });
         return true;
     }();
     (void)listed;

@@ -5,6 +5,7 @@
 #include "binding/QelItemRoot.h"
 #include "bindings/QelBindActive.h"
 #include "bindings/QelBindAnchoredPosition.h"
+#include "bindings/QelBindAutomaticLayoutItem.h"
 #include "bindings/QelBindFillAmount.h"
 #include "bindings/QelBindHighlightGraphicColor.h"
 #include "bindings/QelBindPosition.h"
@@ -34,6 +35,7 @@ void ForEachVisualBinding(F&& f)
     f.template operator()<QelBindSetRectSizeDelta>();
     f.template operator()<QelBindSetPostionWithTargetX>();
     f.template operator()<QelBindHighlightGraphicColor>();
+    f.template operator()<QelBindAutomaticLayoutItem>();
 }
 
 } // namespace qel

@@ -3,6 +3,7 @@
 #include "BindingsFixture.h"
 #include "bindings/QelBindActive.h"
 #include "bindings/QelBindAnchoredPosition.h"
+#include "bindings/QelBindAutomaticLayoutItem.h"
 #include "bindings/QelBindFillAmount.h"
 #include "bindings/QelBindHighlightGraphicColor.h"
 #include "bindings/QelBindPosition.h"
@@ -11,6 +12,7 @@
 #include "bindings/QelBindSetPostionWithTargetX.h"
 #include "bindings/QelBindSetRectSizeDelta.h"
 #include "bindings/QelBindText.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 
 namespace qel::testing {
 namespace {
@@ -194,6 +196,89 @@ TEST_F(VisualBindingTest, HighlightColoursTheGraphicByTheCheck)
     Show("T.v = 2");
     Show("T.v = nil");
     EXPECT_EQ(image.color, grey);
+}
+
+class LayoutItemTest : public VisualBindingTest {
+protected:
+    // A container (100 x 100, with a vertical layout) holding an item (50 x 40) that watches its
+    // own size; the item is set up by settings.
+    QelBindAutomaticLayoutItem& AddItem(const std::function<void(QelBindAutomaticLayoutItem&)>& settings)
+    {
+        engine::GameObject& box = Inactive("Box", &root->get_gameObject());
+        container = &box.AddComponent<engine::RectTransform>();
+        layout = &box.AddComponent<engine::VerticalLayoutGroup>();
+        box.SetActive(true);
+        engine::GameObject& object = Inactive("Item", &box);
+        own = &object.AddComponent<engine::RectTransform>();
+        own->sizeDelta = {50, 40};
+        object.AddComponent<AutomaticContent>();
+        auto& item = object.AddComponent<QelBindAutomaticLayoutItem>();
+        item.Layout = layout;
+        settings(item);
+        object.SetActive(true);
+        runtime.Frame();
+        return item;
+    }
+
+    engine::RectTransform* container = nullptr;
+    engine::RectTransform* own = nullptr;
+    engine::LayoutGroup* layout = nullptr;
+};
+
+TEST_F(LayoutItemTest, VerticalTheContainerTakesOwnHeightPlusTheAmountAndTheLayoutIsOffForOneFrame)
+{
+    AddItem([](QelBindAutomaticLayoutItem& item) { item.AddAmount = 20; });
+    runtime.Frame();
+    ASSERT_TRUE(layout->get_enabled());
+    own->sizeDelta = {50, 300};
+    runtime.Frame();
+    EXPECT_EQ(container->get_rect().height, 320);
+    EXPECT_EQ(container->get_rect().width, 100);
+    EXPECT_FALSE(layout->get_enabled());
+    runtime.Frame();
+    EXPECT_TRUE(layout->get_enabled());
+}
+
+TEST_F(LayoutItemTest, HorizontalWithATargetOnlyWidensAndWithoutOneAlwaysFollows)
+{
+    engine::GameObject& target = Inactive("Strip", &root->get_gameObject());
+    auto& strip = target.AddComponent<engine::RectTransform>();
+    strip.sizeDelta = {200, 10};
+    target.SetActive(true);
+    AddItem([&strip](QelBindAutomaticLayoutItem& item) {
+        item.AddAmount = 10;
+        item.AddTarget = &strip;
+        item.automaticContentStyle = AutomaticContentStyle::Horizontal;
+    });
+    const struct {
+        float ownWidth;
+        float stripWidth;
+    } cases[] = {{150, 200}, {250, 260}, {100, 260}};
+    for (const auto& c : cases) {
+        own->sizeDelta = {c.ownWidth, 40};
+        runtime.Frame();
+        EXPECT_EQ(strip.get_rect().width, c.stripWidth) << c.ownWidth;
+        EXPECT_EQ(strip.get_rect().height, 10);
+    }
+}
+
+TEST_F(LayoutItemTest, HorizontalWithoutATargetSetsTheParentsWidthAndADisabledItemLeavesItAlone)
+{
+    auto& item = AddItem([](QelBindAutomaticLayoutItem& i) {
+        i.AddAmount = 10;
+        i.automaticContentStyle = AutomaticContentStyle::Horizontal;
+    });
+    own->sizeDelta = {30, 40};
+    runtime.Frame();
+    EXPECT_EQ(container->get_rect().width, 40);
+    item.set_enabled(false);
+    own->sizeDelta = {70, 40};
+    runtime.Frame();
+    EXPECT_EQ(container->get_rect().width, 40);
+    item.set_enabled(true);
+    own->sizeDelta = {90, 40};
+    runtime.Frame();
+    EXPECT_EQ(container->get_rect().width, 100);
 }
 
 TEST_F(VisualBindingTest, APatchedPassRunsInsteadOfTheNativeOne)
