@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../binding/BindingFixture.h"
+#include "bindings/ControlBindingExports.h"
 #include "bindings/VisualBindingExports.h"
 #include "engine/RectTransform.h"
 
@@ -16,6 +17,7 @@ struct ListedFirst {
     ListedFirst()
     {
         ListVisualBindingClasses();
+        ListControlBindingClasses();
     }
 };
 
