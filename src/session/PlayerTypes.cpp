@@ -2,6 +2,10 @@
 
 #include "binding/BindingExports.h"
 #include "binding/BindingTypes.h"
+#include "bindings/ControlBindingExports.h"
+#include "bindings/ControlBindingTypes.h"
+#include "bindings/VisualBindingExports.h"
+#include "bindings/VisualBindingTypes.h"
 #include "config/ConfigExports.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentExports.h"
@@ -31,6 +35,8 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterLaunchTypes(types);
     RegisterWidgetTypes(types);
     RegisterBindingTypes(types);
+    RegisterVisualBindingTypes(types);
+    RegisterControlBindingTypes(types);
     RegisterRecordsTypes(types);
 }
 
@@ -38,6 +44,8 @@ void ListPlayerScriptClasses()
 {
     ListWidgetClasses();
     ListBindingClasses();
+    ListVisualBindingClasses();
+    ListControlBindingClasses();
     ListContentClasses();
     ListConfigClasses();
     ListUtilClasses();
