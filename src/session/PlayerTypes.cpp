@@ -10,6 +10,10 @@
 #include "bindings/CameraBindingTypes.h"
 #include "bindings/MotionBindingExports.h"
 #include "bindings/MotionBindingTypes.h"
+#include "bindings/ControlBindingExports.h"
+#include "bindings/ControlBindingTypes.h"
+#include "bindings/VisualBindingExports.h"
+#include "bindings/VisualBindingTypes.h"
 #include "config/ConfigExports.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentExports.h"
@@ -45,6 +49,8 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterPointerBindingTypes(types);
     RegisterMotionBindingTypes(types);
     RegisterCameraBindingTypes(types);
+    RegisterVisualBindingTypes(types);
+    RegisterControlBindingTypes(types);
     RegisterRecordsTypes(types);
     RegisterSceneTypes(types);
 }
@@ -57,6 +63,8 @@ void ListPlayerScriptClasses()
     ListPointerBindingClasses();
     ListMotionBindingClasses();
     ListCameraBindingClasses();
+    ListVisualBindingClasses();
+    ListControlBindingClasses();
     ListContentClasses();
     ListConfigClasses();
     ListUtilClasses();

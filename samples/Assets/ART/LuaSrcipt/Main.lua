@@ -9,6 +9,8 @@ Main = {}
 -- MainPanel.Content to itself (so that MainPanel.Content:UpdateView() refreshes the panel's
 -- bindings) and calls these without arguments.
 MainPanel = {}
+-- Shown on the panel's "Step" text by its QelBindText at every UpdateView.
+MainPanel.step = "Step 1 of 1: look at the wound"
 
 function MainPanel.onCreate()
     print("sample: MainPanel created")

@@ -1,0 +1,13 @@
+// Registers the control bindings so that scenes and templates can name them. Called once at
+// start-up; registering twice is harmless.
+#pragma once
+
+namespace qel {
+
+namespace engine {
+class TypeRegistry;
+}
+
+void RegisterControlBindingTypes(engine::TypeRegistry& registry);
+
+} // namespace qel
