@@ -1,10 +1,13 @@
-// Fetching a function of a bound table by name, as every binding that calls the table back does:
-// the metatable is honoured; a name that holds nothing leaves the held function as it was; a value
-// that is not a function is logged with the object and the name, and drops it. Main thread only.
+// Taking a function of a bound table, as every binding that calls the table back does: a value
+// that holds nothing gives none quietly; a value that is not a function gives none and is logged
+// with the object and the key. Fetching by name honours the metatable and, when the name holds
+// nothing, leaves the held function as it was. Main thread only.
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "binding/BindValue.h"
 #include "lua/LuaEnv.h"
 
 namespace qel {
@@ -13,7 +16,10 @@ namespace engine {
 class GameObject;
 }
 
-// Nothing happens when table is none.
+// The function value holds, read from key of owner's table.
+lua::LuaFunction FunctionOf(const engine::GameObject& owner, std::string_view key, const BindValue& value);
+
+// Nothing happens when table is none or name holds nothing.
 void FetchTableFunction(const lua::LuaTable& table, const std::string& name, const engine::GameObject& owner,
                         lua::LuaFunction& into);
 

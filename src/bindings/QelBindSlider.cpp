@@ -4,7 +4,7 @@
 
 #include "binding/BindConvert.h"
 #include "bindings/BindingLog.h"
-#include "bindings/LuaCallee.h"
+#include "binding/TableFunction.h"
 
 namespace qel {
 
@@ -65,7 +65,7 @@ void QelBindSlider::ShowSections(engine::Slider& slider)
         return;
     }
     slider.onValueChanged.RemoveAllListeners();
-    _luaFunction = CalleeOf(*this, Paths[1], Values[1]);
+    _luaFunction = FunctionOf(get_gameObject(), Paths[1], Values[1]);
     _sectionValue = 1 / *sections;
     slider.set_value(*section * _sectionValue);
     _lastValue = slider.get_value();
@@ -82,7 +82,7 @@ void QelBindSlider::ShowPlain(engine::Slider& slider)
         return;
     }
     slider.onValueChanged.RemoveAllListeners();
-    _luaFunction = CalleeOf(*this, Paths[1], Values[1]);
+    _luaFunction = FunctionOf(get_gameObject(), Paths[1], Values[1]);
     slider.onValueChanged.AddListener([self = engine::Ref<QelBindSlider>(*this)](float v) {
         if (QelBindSlider* binding = self.Get(); binding && binding->_luaFunction.IsValid())
             binding->_luaFunction.Call(v);

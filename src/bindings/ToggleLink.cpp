@@ -2,7 +2,7 @@
 
 #include "binding/BindConvert.h"
 #include "bindings/BindingLog.h"
-#include "bindings/LuaCallee.h"
+#include "binding/TableFunction.h"
 
 namespace qel {
 
@@ -16,7 +16,7 @@ void ToggleLink::Connect(QelBinding& binding, const std::string& eventFuncName, 
     }
     if (eventFuncName.empty() || !binding.Table().IsValid())
         return;
-    function_ = FetchCallee(binding, binding.Table(), eventFuncName);
+    function_ = FunctionOf(binding.get_gameObject(), eventFuncName, binding.Table().Get<BindValue>(eventFuncName));
     if (first)
         toggle->onValueChanged.AddListener(std::move(first));
     // The toggle may outlive the binding: the call goes only while the binding is there.
