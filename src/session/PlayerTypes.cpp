@@ -2,6 +2,8 @@
 
 #include "binding/BindingExports.h"
 #include "binding/BindingTypes.h"
+#include "bindings/ProcedureBindingExports.h"
+#include "bindings/ProcedureBindingTypes.h"
 #include "config/ConfigExports.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentExports.h"
@@ -31,6 +33,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterLaunchTypes(types);
     RegisterWidgetTypes(types);
     RegisterBindingTypes(types);
+    RegisterProcedureBindingTypes(types);
     RegisterRecordsTypes(types);
 }
 
@@ -38,6 +41,7 @@ void ListPlayerScriptClasses()
 {
     ListWidgetClasses();
     ListBindingClasses();
+    ListProcedureBindingClasses();
     ListContentClasses();
     ListConfigClasses();
     ListUtilClasses();
