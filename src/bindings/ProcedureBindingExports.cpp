@@ -2,7 +2,16 @@
 
 #include "binding/QelBindingRoot.h"
 #include "binding/QelItemRoot.h"
+#include "bindings/QelBindObjectDisableFunction.h"
+#include "bindings/QelBindObjectDisappear.h"
 #include "bindings/QelBindProcedure.h"
+#include "bindings/QelBindProcedureJump.h"
+#include "bindings/QelBindSingleEvent.h"
+#include "bindings/QelBindTimer.h"
+#include "bindings/QelBindUpdate.h"
+#include "bindings/QelBindUpdateMenu.h"
+#include "bindings/QelCloneTarget.h"
+#include "bindings/QelShowChild.h"
 #include "bindings/TimelinePlayableAsset.h"
 #include "bindings/TimelinePlayableBehaviour.h"
 #include "lua/LuaConfig.h"
@@ -14,6 +23,15 @@ void ListProcedureBindingClasses()
     static const bool listed = [] {
         using lua::AutoCreateLuaConfig;
         AutoCreateLuaConfig::AddPatchable<QelBindProcedure>();
+        AutoCreateLuaConfig::AddPatchable<QelBindProcedureJump>();
+        AutoCreateLuaConfig::AddPatchable<QelBindTimer>();
+        AutoCreateLuaConfig::AddPatchable<QelBindUpdate>();
+        AutoCreateLuaConfig::AddPatchable<QelBindUpdateMenu>();
+        AutoCreateLuaConfig::AddPatchable<QelBindSingleEvent>();
+        AutoCreateLuaConfig::AddPatchable<QelCloneTarget>();
+        AutoCreateLuaConfig::AddPatchable<QelShowChild>();
+        AutoCreateLuaConfig::AddPatchable<QelBindObjectDisableFunction>();
+        AutoCreateLuaConfig::AddPatchable<QelBindObjectDisappear>();
         AutoCreateLuaConfig::AddPatchable<TimelinePlayableAsset>();
         AutoCreateLuaConfig::AddPatchable<TimelinePlayableBehaviour>();
         return true;

@@ -2,7 +2,16 @@
 
 #include "binding/QelBindingRoot.h"
 #include "binding/QelItemRoot.h"
+#include "bindings/QelBindObjectDisableFunction.h"
+#include "bindings/QelBindObjectDisappear.h"
 #include "bindings/QelBindProcedure.h"
+#include "bindings/QelBindProcedureJump.h"
+#include "bindings/QelBindSingleEvent.h"
+#include "bindings/QelBindTimer.h"
+#include "bindings/QelBindUpdate.h"
+#include "bindings/QelBindUpdateMenu.h"
+#include "bindings/QelCloneTarget.h"
+#include "bindings/QelShowChild.h"
 #include "bindings/TimelinePlayableAsset.h"
 #include "engine/TypeRegistry.h"
 #include "engine/media/ClipTypeRegistry.h"
@@ -12,6 +21,15 @@ namespace qel {
 void RegisterProcedureBindingTypes(engine::TypeRegistry& registry)
 {
     registry.Register<QelBindProcedure>();
+    registry.Register<QelBindProcedureJump>();
+    registry.Register<QelBindTimer>();
+    registry.Register<QelBindUpdate>();
+    registry.Register<QelBindUpdateMenu>();
+    registry.Register<QelBindSingleEvent>();
+    registry.Register<QelCloneTarget>();
+    registry.Register<QelShowChild>();
+    registry.Register<QelBindObjectDisableFunction>();
+    registry.Register<QelBindObjectDisappear>();
     engine::ClipTypeRegistry::Default().Register<TimelinePlayableAsset>();
 }
 
