@@ -7,6 +7,9 @@
 #include "bindings/QelBindProcedure.h"
 #include "bindings/QelBindProcedureJump.h"
 #include "bindings/QelBindSingleEvent.h"
+#include "bindings/QelBindTimeLineSlider.h"
+#include "bindings/QelBindTimelineJump.h"
+#include "bindings/QelBindTimelinePlay.h"
 #include "bindings/QelBindTimer.h"
 #include "bindings/QelBindUpdate.h"
 #include "bindings/QelBindUpdateMenu.h"
@@ -14,6 +17,7 @@
 #include "bindings/QelShowChild.h"
 #include "bindings/TimelinePlayableAsset.h"
 #include "bindings/TimelinePlayableBehaviour.h"
+#include "engine/ui/Canvas.h"
 #include "lua/LuaConfig.h"
 
 namespace qel {
@@ -32,6 +36,9 @@ void ListProcedureBindingClasses()
         AutoCreateLuaConfig::AddPatchable<QelShowChild>();
         AutoCreateLuaConfig::AddPatchable<QelBindObjectDisableFunction>();
         AutoCreateLuaConfig::AddPatchable<QelBindObjectDisappear>();
+        AutoCreateLuaConfig::AddPatchable<QelBindTimelinePlay>();
+        AutoCreateLuaConfig::AddPatchable<QelBindTimeLineSlider>();
+        AutoCreateLuaConfig::AddPatchable<QelBindTimelineJump>();
         AutoCreateLuaConfig::AddPatchable<TimelinePlayableAsset>();
         AutoCreateLuaConfig::AddPatchable<TimelinePlayableBehaviour>();
         return true;

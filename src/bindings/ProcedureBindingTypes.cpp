@@ -7,6 +7,9 @@
 #include "bindings/QelBindProcedure.h"
 #include "bindings/QelBindProcedureJump.h"
 #include "bindings/QelBindSingleEvent.h"
+#include "bindings/QelBindTimeLineSlider.h"
+#include "bindings/QelBindTimelineJump.h"
+#include "bindings/QelBindTimelinePlay.h"
 #include "bindings/QelBindTimer.h"
 #include "bindings/QelBindUpdate.h"
 #include "bindings/QelBindUpdateMenu.h"
@@ -14,6 +17,7 @@
 #include "bindings/QelShowChild.h"
 #include "bindings/TimelinePlayableAsset.h"
 #include "engine/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/media/ClipTypeRegistry.h"
 
 namespace qel {
@@ -30,6 +34,9 @@ void RegisterProcedureBindingTypes(engine::TypeRegistry& registry)
     registry.Register<QelShowChild>();
     registry.Register<QelBindObjectDisableFunction>();
     registry.Register<QelBindObjectDisappear>();
+    registry.Register<QelBindTimelinePlay>();
+    registry.Register<QelBindTimeLineSlider>();
+    registry.Register<QelBindTimelineJump>();
     engine::ClipTypeRegistry::Default().Register<TimelinePlayableAsset>();
 }
 
