@@ -5,10 +5,19 @@
 
 namespace qel {
 
-engine::GameObject& CloneUnder(const engine::Template& original, engine::Transform& parent, bool keepWorld)
+namespace {
+
+float Divided(float value, float by)
+{
+    return by != 0 ? value / by : value;
+}
+
+} // namespace
+
+engine::GameObject& CloneUnder(const engine::Template& original, engine::Transform& parent,
+                               const std::optional<Placement>& local, bool active)
 {
     std::unique_ptr<engine::GameObject> tree = engine::CloneTree(original.Root(), engine::TypeRegistry::Default());
-    const bool active = tree->get_activeSelf();
     const engine::Transform& placed = tree->get_transform();
     const engine::Vector3 position = placed.localPosition;
     const engine::Quaternion rotation = placed.localRotation;
@@ -16,13 +25,16 @@ engine::GameObject& CloneUnder(const engine::Template& original, engine::Transfo
     tree->SetActive(false);
     engine::GameObject& copy = parent.get_gameObject().AddChild(std::move(tree));
     engine::Transform& transform = copy.get_transform();
-    if (keepWorld) {
+    if (local) {
+        transform.localPosition = local->localPosition;
+        transform.set_localEulerAngles(local->localEuler);
+        transform.localScale = local->localScale;
+    } else {
         transform.set_position(position);
         transform.set_rotation(rotation);
         const engine::Vector3 parentScale = parent.get_lossyScale();
-        transform.localScale = engine::Vector3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
-                                               parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
-                                               parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+        transform.localScale = engine::Vector3(Divided(scale.x, parentScale.x), Divided(scale.y, parentScale.y),
+                                               Divided(scale.z, parentScale.z));
     }
     copy.SetActive(active);
     return copy;

@@ -2,9 +2,13 @@
 
 #include "binding/QelBindingRoot.h"
 #include "binding/QelItemRoot.h"
+#include "bindings/QelBindCreateObject.h"
+#include "bindings/QelBindEnchaseObject.h"
+#include "bindings/QelBindLoadObject.h"
 #include "bindings/QelBindObjectDisableFunction.h"
 #include "bindings/QelBindObjectDisappear.h"
 #include "bindings/QelBindProcedure.h"
+#include "bindings/QelBindPreloading.h"
 #include "bindings/QelBindProcedureJump.h"
 #include "bindings/QelBindSingleEvent.h"
 #include "bindings/QelBindTimeLineSlider.h"
@@ -39,6 +43,10 @@ void ListProcedureBindingClasses()
         AutoCreateLuaConfig::AddPatchable<QelBindTimelinePlay>();
         AutoCreateLuaConfig::AddPatchable<QelBindTimeLineSlider>();
         AutoCreateLuaConfig::AddPatchable<QelBindTimelineJump>();
+        AutoCreateLuaConfig::AddPatchable<QelBindPreloading>();
+        AutoCreateLuaConfig::AddPatchable<QelBindLoadObject>();
+        AutoCreateLuaConfig::AddPatchable<QelBindCreateObject>();
+        AutoCreateLuaConfig::AddPatchable<QelBindEnchaseObject>();
         AutoCreateLuaConfig::AddPatchable<TimelinePlayableAsset>();
         AutoCreateLuaConfig::AddPatchable<TimelinePlayableBehaviour>();
         return true;

@@ -2,9 +2,13 @@
 
 #include "binding/QelBindingRoot.h"
 #include "binding/QelItemRoot.h"
+#include "bindings/QelBindCreateObject.h"
+#include "bindings/QelBindEnchaseObject.h"
+#include "bindings/QelBindLoadObject.h"
 #include "bindings/QelBindObjectDisableFunction.h"
 #include "bindings/QelBindObjectDisappear.h"
 #include "bindings/QelBindProcedure.h"
+#include "bindings/QelBindPreloading.h"
 #include "bindings/QelBindProcedureJump.h"
 #include "bindings/QelBindSingleEvent.h"
 #include "bindings/QelBindTimeLineSlider.h"
@@ -37,6 +41,10 @@ void RegisterProcedureBindingTypes(engine::TypeRegistry& registry)
     registry.Register<QelBindTimelinePlay>();
     registry.Register<QelBindTimeLineSlider>();
     registry.Register<QelBindTimelineJump>();
+    registry.Register<QelBindEnchaseObject>();
+    registry.Register<QelBindCreateObject>();
+    registry.Register<QelBindLoadObject>();
+    registry.Register<QelBindPreloading>();
     engine::ClipTypeRegistry::Default().Register<TimelinePlayableAsset>();
 }
 

@@ -22,7 +22,7 @@ void QelCloneTarget::UpdateView()
     for (int i = 0; i < count; ++i)
         self.GetChild(i).get_gameObject().SetActive(i < *n);
     for (int i = count; i < *n; ++i)
-        CloneUnder(*Template, self, true).SetActive(true);
+        CloneUnder(*Template, self, std::nullopt, true);
 }
 
 } // namespace qel
