@@ -20,7 +20,10 @@ class ProcedureBindingTest : public BindingTest {
 protected:
     ProcedureBindingTest()
     {
+        // The environment exports what is listed when it starts: started again with the family.
         ListProcedureBindingClasses();
+        LuaLoader::DisposeLuaEnv();
+        LuaLoader::StartLuaEnv();
         clipTypes.Register<TimelinePlayableAsset>();
     }
 
