@@ -1,21 +1,22 @@
-// Loads a template through the asset facade (a path in the main package) and places a live copy
-// of it under a parent with a given local placement and shown flag. Shared by the bindings that
-// create objects from content. Main thread only.
+// Places a live copy of a template loaded from content under a parent with a given local
+// placement and shown flag, for the bindings that create objects from content. They load the
+// template in their own routine and place it there, so that a routine stopped during the load
+// (its object disabled) places nothing. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "bindings/CloneUnder.h"
 #include "engine/GameObject.h"
-#include "engine/Task.h"
+#include "engine/Template.h"
 #include "engine/Transform.h"
 
 namespace qel {
 
-// Completes with the copy; fails with std::runtime_error naming the asset when the package has no
-// template there or the parent went while it loaded, and with the facade's failure when the load
-// fails.
-[[nodiscard]] engine::Task<engine::Ref<engine::GameObject>> LoadPlacedCopy(std::string asset, engine::Ref<engine::Transform> parent,
-                                                                           Placement placement, bool shown);
+// Throws std::runtime_error naming the asset when the load found no template, or when the parent
+// went while it loaded.
+engine::GameObject& PlaceCopy(const std::shared_ptr<engine::Template>& original, const std::string& asset,
+                              const engine::Ref<engine::Transform>& parent, const Placement& placement, bool shown);
 
 } // namespace qel

@@ -2,6 +2,7 @@
 
 #include "binding/LuaReferences.h"
 #include "bindings/PlacedCopy.h"
+#include "content/AssetProxy.h"
 #include "engine/Log.h"
 
 namespace qel {
@@ -38,14 +39,14 @@ engine::Routine QelBindCreateObject::Create(std::string asset, lua::LuaFunction 
 {
     const engine::Ref<engine::Transform> parent = Parent ? Parent : engine::Ref<engine::Transform>(&get_transform());
     try {
-        _obj = co_await LoadPlacedCopy(asset, parent, {LocalPosition, LocalScale, LocalEuler}, _show);
+        const std::shared_ptr<engine::Template> original = co_await AssetProxy::LoadSceneObject(asset, nullptr);
+        _obj = engine::Ref<engine::GameObject>(&PlaceCopy(original, asset, parent, {LocalPosition, LocalScale, LocalEuler}, _show));
     } catch (const std::exception& e) {
         engine::Log::Error("{}: creating \"{}\" failed: {}; the next pass tries again", get_gameObject().get_name(), asset,
                            e.what());
     }
     _isCreating = false;
     if (engine::GameObject* created = _obj.Get()) {
-        created->SetActive(_show); // a pass during the load may have changed it
         callback.Call(created);
     }
 }

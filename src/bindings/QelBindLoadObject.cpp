@@ -1,6 +1,7 @@
 #include "bindings/QelBindLoadObject.h"
 
 #include "bindings/PlacedCopy.h"
+#include "content/AssetProxy.h"
 #include "engine/Log.h"
 
 namespace qel {
@@ -49,9 +50,13 @@ engine::Routine QelBindLoadObject::Load(std::size_t index)
     const LoadAssetConfig& entry = LoadList[index];
     const std::string asset = entry.AssetBundleName;
     const engine::Ref<engine::Transform> parent = entry.Parent ? entry.Parent : engine::Ref<engine::Transform>(&get_transform());
+    const Placement placement{entry.LocalPosition, entry.LocalScale, entry.LocalEuler};
     engine::Ref<engine::GameObject> copy;
     try {
-        copy = co_await LoadPlacedCopy(asset, parent, {entry.LocalPosition, entry.LocalScale, entry.LocalEuler}, entry.IsShow);
+        const std::shared_ptr<engine::Template> original = co_await AssetProxy::LoadSceneObject(asset, nullptr);
+        // Read again: a pass during the load may have changed it.
+        const bool shown = index < LoadList.size() ? LoadList[index].IsShow : true;
+        copy = engine::Ref<engine::GameObject>(&PlaceCopy(original, asset, parent, placement, shown));
     } catch (const std::exception& e) {
         engine::Log::Error("{}: loading \"{}\" failed: {}; going on with the next", get_gameObject().get_name(), asset, e.what());
     }
