@@ -14,6 +14,8 @@
 #include "bindings/ControlBindingTypes.h"
 #include "bindings/VisualBindingExports.h"
 #include "bindings/VisualBindingTypes.h"
+#include "bindings/ProcedureBindingExports.h"
+#include "bindings/ProcedureBindingTypes.h"
 #include "config/ConfigExports.h"
 #include "config/ConfigTypes.h"
 #include "content/ContentExports.h"
@@ -51,6 +53,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterCameraBindingTypes(types);
     RegisterVisualBindingTypes(types);
     RegisterControlBindingTypes(types);
+    RegisterProcedureBindingTypes(types);
     RegisterRecordsTypes(types);
     RegisterSceneTypes(types);
 }
@@ -65,6 +68,7 @@ void ListPlayerScriptClasses()
     ListCameraBindingClasses();
     ListVisualBindingClasses();
     ListControlBindingClasses();
+    ListProcedureBindingClasses();
     ListContentClasses();
     ListConfigClasses();
     ListUtilClasses();
