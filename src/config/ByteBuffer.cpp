@@ -8,6 +8,7 @@
 #include <utf8cpp/utf8.h>
 
 #include "config/ByteBufferError.h"
+#include "engine/Utf8.h"
 
 namespace qel {
 namespace {
@@ -35,7 +36,7 @@ std::uint32_t FirstByteMask(std::size_t length)
 
 std::string DecodeUtf8(const std::uint8_t* begin, const std::uint8_t* end)
 {
-    if (utf8::is_valid(begin, end))
+    if (engine::IsValidUtf8({reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)}))
         return std::string(begin, end);
     std::string text;
     utf8::replace_invalid(begin, end, std::back_inserter(text));

@@ -53,12 +53,12 @@ engine::Task<void> ConfigManager::LoadPreload()
         co_return;
     const std::optional<std::string>& branch = Resources("LoadPreload").BranchName;
     for (const auto& record : PreloadList->DataList()) {
-        if (!branch || record->Branch != *branch)
+        if (!branch || record.Branch != *branch)
             continue;
-        if (record->Preloadlist.empty())
-            throw std::out_of_range("ConfigManager::LoadPreload: branch " + record->Branch +
+        if (record.Preloadlist.empty())
+            throw std::out_of_range("ConfigManager::LoadPreload: branch " + record.Branch +
                                     " lists no panel to preload (Preloadlist is empty)");
-        const std::string panel = record->Preloadlist.front();
+        const std::string panel = record.Preloadlist.front();
         ResourcesManager::Ins->SetPreloadPanel(panel);
         auto original = co_await AssetProxy::LoadSceneObjectWithPackage(panel, nullptr);
         Resources("LoadPreload").HoldPreloaded(std::move(original));

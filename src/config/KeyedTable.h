@@ -1,20 +1,27 @@
 // A configuration table of one record type, read whole from a byte buffer: the records in file
 // order and a map from each record's key field to it. The preload list and the language tables
-// are both of this kind. Built and read on the main thread; whoever builds it owns it.
+// are both of this kind. The records live in one block that never moves once read, and the map
+// keys are views of the records' own key fields, so that a large table is read with few
+// allocations. Built and read on the main thread; whoever builds it owns it (it moves, and is
+// never copied).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 #include "config/ByteBuffer.h"
 #include "config/ByteBufferError.h"
 #include "config/ConfigTable.h"
+#include "config/RecordFields.h"
 #include "config/TableKeyNotFound.h"
 #include "config/TableReadError.h"
 
@@ -24,22 +31,25 @@ template <class Record, std::string Record::*KeyField>
 class KeyedTable : public ConfigTable {
 public:
     using RecordType = Record;
-    using DataMapType = std::map<std::string, std::shared_ptr<Record>, std::less<>>;
+    using DataMapType = boost::unordered_flat_map<std::string_view, Record*, std::hash<std::string_view>>;
+
+    KeyedTable(KeyedTable&&) noexcept = default;
+    KeyedTable& operator=(KeyedTable&&) noexcept = default;
 
     const DataMapType& DataMap() const { return _dataMap; }
-    const std::vector<std::shared_ptr<Record>>& DataList() const { return _dataList; }
+    const std::vector<Record>& DataList() const { return _dataList; }
 
     // Throws TableKeyNotFound for an absent key.
     Record& Get(std::string_view key) const
     {
-        auto it = _dataMap.find(key);
-        if (it == _dataMap.end())
+        Record* record = GetOrDefault(key);
+        if (!record)
             throw TableKeyNotFound(name_, std::string(key));
-        return *it->second;
+        return *record;
     }
     Record& operator[](std::string_view key) const { return Get(key); }
-    // Empty for an absent key.
-    std::shared_ptr<Record> GetOrDefault(std::string_view key) const
+    // None for an absent key.
+    Record* GetOrDefault(std::string_view key) const
     {
         auto it = _dataMap.find(key);
         return it == _dataMap.end() ? nullptr : it->second;
@@ -48,12 +58,12 @@ public:
     void Resolve(const TableDirectory& tables) override
     {
         for (auto& record : _dataList)
-            record->Resolve(tables);
+            record.Resolve(tables);
     }
     void TranslateText(const TextTranslator& translator) override
     {
         for (auto& record : _dataList)
-            record->TranslateText(translator);
+            record.TranslateText(translator);
     }
 
 protected:
@@ -62,19 +72,32 @@ protected:
     KeyedTable(std::string name, ByteBuffer& buffer) : name_(std::move(name))
     {
         const std::int32_t count = Guarded(std::nullopt, [&] { return buffer.ReadSize(); });
-        for (std::int32_t i = 0; i < count; ++i)
-            Add(static_cast<std::size_t>(i), buffer);
+        if (count <= 0)
+            return;
+        // Every field takes at least its length byte, so no more records than that can be read
+        // (one more is room for the record whose read fails): the block is never reallocated, and
+        // the map may view each key as soon as it is read.
+        const std::size_t fits = buffer.Remaining() / std::max<std::size_t>(1, RecordFieldCount<Record>);
+        const std::size_t capacity = std::min(static_cast<std::size_t>(count), fits + 1);
+        _dataList.reserve(capacity);
+        _dataMap.reserve(capacity);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+            Add(i, buffer);
     }
 
 private:
     void Add(std::size_t index, ByteBuffer& buffer)
     {
         const std::size_t start = buffer.Position();
-        auto record = Guarded(index, [&] { return std::make_shared<Record>(buffer); });
-        const std::string& key = (*record).*KeyField;
-        if (!_dataMap.emplace(key, record).second)
+        Guarded(index, [&] {
+            // The map views keys inside the block: it must never be reallocated.
+            if (_dataList.size() == _dataList.capacity())
+                throw std::logic_error("KeyedTable: a record read in fewer bytes than it has fields");
+            _dataList.emplace_back(buffer);
+        });
+        const std::string& key = _dataList.back().*KeyField;
+        if (!_dataMap.emplace(key, &_dataList.back()).second)
             throw TableReadError(name_, index, start, "duplicate key \"" + key + "\"");
-        _dataList.push_back(std::move(record));
     }
 
     // Runs a read, naming this table and the record in any failure.
@@ -89,7 +112,7 @@ private:
     }
 
     std::string name_;
-    std::vector<std::shared_ptr<Record>> _dataList;
+    std::vector<Record> _dataList;
     DataMapType _dataMap;
 };
 

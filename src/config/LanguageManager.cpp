@@ -83,16 +83,16 @@ engine::Task<void> LanguageManager::AddLanguageConfig(std::string item, std::str
 void LanguageManager::InitLanguageNew(const LanguageTable& tb, const std::string& package)
 {
     for (const auto& record : tb.DataList()) {
-        if (record->Key.empty()) {
+        if (record.Key.empty()) {
             Log::Error("多语言有空值！请检查" + package + "表");
             continue;
         }
-        if (_keyIndex.contains(record->Key)) {
-            Log::Error("多语言Key：{}重复！", record->Key);
+        if (_keyIndex.contains(record.Key)) {
+            Log::Error("多语言Key：{}重复！", record.Key);
             continue;
         }
-        _keyIndex.emplace(record->Key, m_LanguageDic.size());
-        m_LanguageDic.emplace_back(record->Key, Texts{record->Chinese, record->Einglish});
+        _keyIndex.emplace(record.Key, m_LanguageDic.size());
+        m_LanguageDic.emplace_back(record.Key, Texts{record.Chinese, record.Einglish});
     }
 }
 

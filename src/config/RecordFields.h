@@ -16,6 +16,9 @@ namespace qel {
 template <class Record>
 using RecordFieldList = boost::describe::describe_members<Record, boost::describe::mod_public>;
 
+template <class Record>
+inline constexpr std::size_t RecordFieldCount = boost::mp11::mp_size<RecordFieldList<Record>>::value;
+
 void ReadField(ByteBuffer& buffer, std::string& field);
 void ReadField(ByteBuffer& buffer, std::vector<std::string>& field);
 void WriteField(ByteBuffer& buffer, const std::string& field);

@@ -92,7 +92,7 @@ nlohmann::ordered_json DumpTable(const Table& table)
 {
     auto rows = nlohmann::ordered_json::array();
     for (const auto& record : table.DataList())
-        rows.push_back(RecordToJson(*record));
+        rows.push_back(RecordToJson(record));
     return rows;
 }
 

@@ -52,6 +52,15 @@ concept Gettable = requires(lua_State* L) {
     throw LuaConversionError(fmt::format("expected {}, got {}", expected, ShownType(L, idx)));
 }
 
+// The main thread of L's environment: the same for every coroutine of one environment.
+inline lua_State* MainThreadOf(lua_State* L)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+    lua_State* main = lua_tothread(L, -1);
+    lua_pop(L, 1);
+    return main;
+}
+
 [[noreturn]] void ThrowNoStackRoom(int count, std::string_view what, std::string_view member);
 
 // Makes room for count more values on L's stack before they are pushed; throws LuaError naming
@@ -375,8 +384,14 @@ struct Stack<T> {
     static void Push(lua_State* L, const T& ref)
     {
         lua_State* own = ref.Push();
-        if (own != L)
-            lua_xmove(own, L, 1);
+        if (own == L)
+            return;
+        // Values move only between threads of one environment; another's would corrupt both.
+        if (MainThreadOf(own) != MainThreadOf(L)) {
+            lua_pop(own, 1);
+            throw LuaConversionError(fmt::format("a {} of another Lua environment cannot be passed here", T::LuaTypeName));
+        }
+        lua_xmove(own, L, 1);
     }
     static bool Is(lua_State* L, int idx) { return lua_type(L, idx) == T::LuaType; }
     static T Get(lua_State* L, int idx)

@@ -108,7 +108,7 @@ TEST_F(QelTableToolTest, WrittenFileReadsBackWithTheTableClasses)
     ASSERT_EQ(build.status, 0) << build.err;
     const auto languages = ReadTable<LanguageTable>("lang");
     ASSERT_EQ(languages.DataList().size(), 2u);
-    EXPECT_EQ(languages.DataList()[0]->Key, "start");
+    EXPECT_EQ(languages.DataList()[0].Key, "start");
     EXPECT_EQ(languages.Get("quit").ToString(), "{ Key:quit,Chinese:退出,Einglish:Quit,}");
 
     WriteText(File("preload.csv"), "Branch,Subpackages,Preloadlist\nCASE01,CasePkg|CommonUI,Panel\n");

@@ -75,7 +75,7 @@ TEST(TableTest, NegativeCountIsAnEmptyTableAndTrailingBytesAreIgnored)
     EXPECT_TRUE(Read<LanguageTable>({0xF0, 0x80, 0x00, 0x00, 0x00, 0x01, 0x02}).DataList().empty());
     const auto table = Read<LanguageTable>({0x01, 0x01, 'k', 0x00, 0x00, 0xFF, 0xFF});
     ASSERT_EQ(table.DataList().size(), 1u);
-    EXPECT_EQ(table.DataList()[0]->Key, "k");
+    EXPECT_EQ(table.DataList()[0].Key, "k");
 }
 
 TEST(TableTest, EmptyFileFailsAtTheRecordCount)
@@ -93,11 +93,11 @@ TEST(TableTest, ReadsPreloadRecordsInFileOrderWithTheirKeys)
     const auto table = Read<PreloadListTable>(Encode<PreloadItem>(
         {Branch("B02", {"CasePkg", "Shared"}, {"MainPanel", "Other"}), Branch("A01", {}, {"Start"})}));
     ASSERT_EQ(table.DataList().size(), 2u);
-    EXPECT_EQ(table.DataList()[0]->Branch, "B02");
-    EXPECT_EQ(table.DataList()[1]->Branch, "A01");
+    EXPECT_EQ(table.DataList()[0].Branch, "B02");
+    EXPECT_EQ(table.DataList()[1].Branch, "A01");
     EXPECT_EQ(table.Get("B02").Subpackages, (std::vector<std::string>{"CasePkg", "Shared"}));
     EXPECT_EQ(table["A01"].Preloadlist, (std::vector<std::string>{"Start"}));
-    EXPECT_EQ(table.GetOrDefault("A01"), table.DataList()[1]);
+    EXPECT_EQ(table.GetOrDefault("A01"), &table.DataList()[1]);
     EXPECT_EQ(table.DataMap().size(), 2u);
     EXPECT_EQ(table.Get("B02").ToString(),
               "{ Branch:B02,Name:row B02,Subpackages:[CasePkg,Shared],Preloadlist:[MainPanel,Other],}");
@@ -152,6 +152,17 @@ TEST(TableTest, TruncatedFileNamesTableRecordAndOffset)
     }
     EXPECT_STREQ(ReadError<LanguageTable>(Bytes(whole.begin(), whole.begin() + 14)).what(),
                  "table LanguageTable, record 1, byte 13: string at byte 13 of length 1 runs past the end (0 left)");
+}
+
+TEST(TableTest, ACountFarBeyondTheBytesFailsAtTheEndWithoutReservingForIt)
+{
+    // 268,435,455 records announced, one there.
+    Bytes bytes{0xEF, 0xFF, 0xFF, 0xFF};
+    const Bytes one = Encode<LanguageItem>({Text("k", "a", "b")});
+    bytes.insert(bytes.end(), one.begin() + 1, one.end());
+    const auto error = ReadError<LanguageTable>(bytes);
+    EXPECT_EQ(error.RecordIndex(), 1u);
+    EXPECT_EQ(error.Offset(), bytes.size());
 }
 
 TEST(TableTest, LengthPastTheEndFails)

@@ -120,6 +120,27 @@ TEST_F(LuaEnvTest, AFunctionTakesMoreArgumentsThanTheStackGuarantees)
     EXPECT_EQ(CallWithPositions(count, std::make_index_sequence<60>{}), 60 * 10000 + 60 * 61 / 2);
 }
 
+TEST_F(LuaEnvTest, AReferenceReachesCoroutinesOfItsEnvironmentButNoOtherEnvironment)
+{
+    auto add = env.DoString<LuaFunction>("return function(a, b) return a + b end");
+    auto apply = env.DoString<LuaFunction>(
+        "return function(f) return coroutine.wrap(function(g) coroutine.yield(g(2, 3)) end)(f) end");
+    EXPECT_EQ(apply.Call<int>(add), 5);
+
+    LuaEnv other;
+    auto call = other.DoString<LuaFunction>("return function(f) return f(2, 3) end");
+    const int before = lua_gettop(env.State()), otherBefore = lua_gettop(other.State());
+    try {
+        (void)call.Call<int>(add);
+        ADD_FAILURE() << "a function of another environment was called";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("another Lua environment"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lua_gettop(env.State()), before);
+    EXPECT_EQ(lua_gettop(other.State()), otherBefore);
+    EXPECT_EQ(call.Call<int>(other.DoString<LuaFunction>("return function(a, b) return a * b end")), 6);
+}
+
 TEST_F(LuaEnvTest, ReferencesAreHarmlessAfterDisposal)
 {
     auto f = env.DoString<LuaFunction>("return function() return 1 end");
