@@ -2,6 +2,8 @@
 
 #include "lua/LuaConfig.h"
 #include "ui/Annulus.h"
+#include "ui/AutomaticContent.h"
+#include "ui/CanvasScalerAdjust.h"
 #include "ui/CanvasPanel.h"
 #include "ui/FloatPanel.h"
 #include "ui/LayerManager.h"
@@ -24,6 +26,8 @@ void ListWidgetClasses()
             .Enum<Annulus::ShapeType>("ShapeType")
             .Enum<Annulus::OriginType>("OriginType");
         lua::AutoCreateLuaConfig::AddPatchable<UIGradient>();
+        lua::AutoCreateLuaConfig::AddPatchable<CanvasScalerAdjust>();
+        lua::AutoCreateLuaConfig::AddPatchable<AutomaticContent>();
         return true;
     }();
     (void)listed;

@@ -1,7 +1,12 @@
 #include "ui/WidgetTypes.h"
 
+#include "binding/QelBindingRoot.h"
 #include "engine/TypeRegistry.h"
 #include "ui/Annulus.h"
+#include "ui/AutomaticContent.h"
+#include "ui/CanvasScalerAdjust.h"
+#include "ui/DragPanelSizeAdjust.h"
+#include "ui/RefreshLayout.h"
 #include "ui/CanvasPanel.h"
 #include "ui/FloatPanel.h"
 #include "ui/LayerManager.h"
@@ -22,6 +27,10 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry)
     registry.Register<FloatPanel>();
     registry.Register<WordPanel>();
     registry.Register<UILuaPanel>();
+    registry.Register<CanvasScalerAdjust>();
+    registry.Register<DragPanelSizeAdjust>();
+    registry.Register<RefreshLayout>();
+    registry.Register<AutomaticContent>();
 }
 
 } // namespace qel
