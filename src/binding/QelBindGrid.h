@@ -52,8 +52,8 @@ class QelBindGrid : public QelItemPool {
     int get_ItemCount() const { return static_cast<int>(m_ItemList.size()); }
 
     const std::vector<ItemData>& Items() const { return m_ItemList; }
-    engine::RectTransform* Content() const { return m_Content.Get(); }
-    engine::Vector2 CellSize() const { return m_CellSize; }
+    engine::RectTransform* ContentRect() const { return m_Content.Get(); }
+    engine::Vector2 CellExtent() const { return m_CellSize; }
 
 protected:
     // Scroll changes arrive here: cells for the window, none outside it.

@@ -6,6 +6,12 @@
 #include "ui/CanvasScalerAdjust.h"
 #include "ui/CanvasPanel.h"
 #include "ui/FloatPanel.h"
+#include "ui/GridChild.h"
+#include "ui/ItemBehaviourHelper.h"
+#include "ui/ItemEventInterface.h"
+#include "ui/QelGrid2D.h"
+#include "ui/UIItemList.h"
+#include "ui/UIObject.h"
 #include "ui/LayerManager.h"
 #include "ui/UIGradient.h"
 #include "ui/UILuaPanel.h"
@@ -28,6 +34,13 @@ void ListWidgetClasses()
         lua::AutoCreateLuaConfig::AddPatchable<UIGradient>();
         lua::AutoCreateLuaConfig::AddPatchable<CanvasScalerAdjust>();
         lua::AutoCreateLuaConfig::AddPatchable<AutomaticContent>();
+        lua::AutoCreateLuaConfig::AddPatchable<ItemBehaviourHelper>();
+        lua::AutoCreateLuaConfig::AddPatchable<ItemEventInterface>();
+        lua::AutoCreateLuaConfig::AddPatchable<UIItemCommon>();
+        lua::AutoCreateLuaConfig::AddPatchable<UIItemList>();
+        lua::AutoCreateLuaConfig::AddPatchable<UIObject>();
+        lua::AutoCreateLuaConfig::AddPatchable<GridChild>();
+        lua::AutoCreateLuaConfig::AddPatchable<QelGrid2D>();
         return true;
     }();
     (void)listed;

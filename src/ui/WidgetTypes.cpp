@@ -9,6 +9,11 @@
 #include "ui/RefreshLayout.h"
 #include "ui/CanvasPanel.h"
 #include "ui/FloatPanel.h"
+#include "ui/GridChild.h"
+#include "ui/ItemBehaviourHelper.h"
+#include "ui/QelGrid2D.h"
+#include "ui/UIItemList.h"
+#include "ui/UIObject.h"
 #include "ui/LayerManager.h"
 #include "ui/SmoothProgressBar.h"
 #include "ui/UIGradient.h"
@@ -31,6 +36,12 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry)
     registry.Register<DragPanelSizeAdjust>();
     registry.Register<RefreshLayout>();
     registry.Register<AutomaticContent>();
+    registry.Register<UIItemCommon>();
+    registry.Register<ItemBehaviourHelper>();
+    registry.Register<UIItemList>();
+    registry.Register<UIObject>();
+    registry.Register<GridChild>();
+    registry.Register<QelGrid2D>();
 }
 
 } // namespace qel

@@ -82,7 +82,7 @@ TEST_F(QelBindGridTest, TwentyFiveElementsMakeSixteenCellsOnePerFrame)
     root->UpdateView();
     EXPECT_EQ(grid->m_ColumnNum, 4);
     EXPECT_EQ(grid->m_RowNum, 4); // 25 >= 3 x 4: one spare row
-    EXPECT_EQ(grid->Content()->get_rect().height, 700);
+    EXPECT_EQ(grid->ContentRect()->get_rect().height, 700);
     EXPECT_EQ(grid->get_ItemCount(), 0);
     for (int frame = 1; frame <= 3; ++frame) {
         runtime.Frame();
@@ -108,7 +108,7 @@ TEST_F(QelBindGridTest, SixElementsFitWithoutASpareRow)
     root->UpdateView();
     FillWindow();
     EXPECT_EQ(grid->m_RowNum, 3);
-    EXPECT_EQ(grid->Content()->get_rect().height, 200);
+    EXPECT_EQ(grid->ContentRect()->get_rect().height, 200);
     EXPECT_EQ(CopiesMade(), 6);
     EXPECT_EQ(IndicesWithCells(), Range(0, 6));
 }
@@ -119,17 +119,17 @@ TEST_F(QelBindGridTest, ScrollingMovesCellsToTheWindowWithoutNewOnes)
     FillWindow();
     Journal().clear();
     scroll->set_verticalNormalizedPosition(0.375f); // 250 of the 400 hidden units
-    ASSERT_EQ(grid->Content()->anchoredPosition.y, 250);
+    ASSERT_EQ(grid->ContentRect()->anchoredPosition.y, 250);
     EXPECT_EQ(IndicesWithCells(), Range(8, 24));
     EXPECT_EQ(CopiesMade(), 16);
     EXPECT_EQ(grid->get_count(), 0);
     EXPECT_NE(std::ranges::find(Journal(), "Label=e24"), Journal().end());
     EXPECT_EQ(std::ranges::find(Journal(), "Label=e1"), Journal().end());
     grid->SelectIndex(9);
-    EXPECT_EQ(grid->Content()->anchoredPosition.y, 200);
+    EXPECT_EQ(grid->ContentRect()->anchoredPosition.y, 200);
     for (int outside : {0, -1, 26}) {
         grid->SelectIndex(outside);
-        EXPECT_EQ(grid->Content()->anchoredPosition.y, 200) << outside;
+        EXPECT_EQ(grid->ContentRect()->anchoredPosition.y, 200) << outside;
     }
 }
 
