@@ -121,6 +121,7 @@ void QelBindGrid::CreateItemList()
         entry.index = *k;
         entry.pos = pos;
         grid->_withCell.push_back(*k);
+        copy->set_name(grid->CellName(*k));
         grid->ShowItem(entry);
         ++*k;
     };
@@ -244,26 +245,44 @@ void QelBindGrid::ShowWindow()
 
 void QelBindGrid::ShowItem(ItemData& entry)
 {
+    // A cell that already shows its entry under the content keeps its place and sibling order:
+    // placing it again would only repeat the world-space round trip.
+    const bool placed = entry.obj && entry.obj->get_transform().get_parent() == m_Content.Get();
     if (!entry.obj)
-        entry.obj = GetItem();
+        entry.obj = GetItemUnder(*m_Content);
     engine::GameObject& cell = *entry.obj;
     engine::Transform& t = cell.get_transform();
-    t.SetParent(m_Content.Get());
-    if (entry.index < static_cast<int>(m_ItemTable.size()))
-        entry.tab = SameReference(m_ItemTable[entry.index]);
-    entry.root = cell.GetComponent<QelItemRoot>();
+    if (!placed)
+        t.SetParent(m_Content.Get());
+    // Likewise a cell that still holds its entry's very table only needs the refresh.
+    bool sameTable = false;
+    if (entry.index < static_cast<int>(m_ItemTable.size())) {
+        sameTable = placed && SameValue(entry.tab, m_ItemTable[entry.index]);
+        if (!sameTable)
+            entry.tab = SameReference(m_ItemTable[entry.index]);
+    }
+    if (!placed || !entry.root)
+        entry.root = cell.GetComponent<QelItemRoot>();
     if (IsItemScaleOne)
         t.localScale = engine::Vector3(1, 1, 1);
     if (IsItemEulerZero)
         t.localRotation = engine::Quaternion(1, 0, 0, 0);
-    Place(t, entry.pos);
-    cell.set_name(fmt::format("{}_{}", ItemTemplate ? ItemTemplate->get_name() : cell.get_name(), entry.index));
+    if (!placed) {
+        Place(t, entry.pos);
+        cell.set_name(CellName(entry.index));
+    }
     cell.SetActive(true);
     if (QelItemRoot* root = entry.root.Get()) {
-        root->SetLuaTable(entry.tab);
+        if (!sameTable)
+            root->SetLuaTable(entry.tab);
         root->CollectBindings();
         root->UpdateView();
     }
+}
+
+std::string QelBindGrid::CellName(int index) const
+{
+    return fmt::format("{}_{}", ItemTemplate ? ItemTemplate->get_name() : std::string("Cell"), index);
 }
 
 void QelBindGrid::HideItem(ItemData& entry)

@@ -75,6 +75,7 @@ private:
     void ShowItem(ItemData& entry);
     void HideItem(ItemData& entry);
     void Place(engine::Transform& cell, const engine::Vector3& local) const;
+    std::string CellName(int index) const;
 
     // Indices of the entries that have a cell, so that a scroll touches only the window's edges.
     std::vector<int> _withCell;

@@ -65,14 +65,8 @@ engine::GameObject* QelItemPool::GetItem()
 {
     QEL_HOTFIX(GetItem);
     ++m_iExternal;
-    while (!_pool.empty()) {
-        engine::GameObject* queued = _pool.front().Get();
-        _pool.pop_front();
-        if (!queued) // destroyed by someone else while queued
-            continue;
-        queued->get_transform().SetParent(nullptr);
+    if (engine::GameObject* queued = TakeQueued(nullptr))
         return queued;
-    }
     if (!ItemTemplate)
         throw std::logic_error(fmt::format("QelItemPool {}: GetItem needs an ItemTemplate", get_gameObject().GetPath()));
     engine::GameObject& copy = MakeCopy();
@@ -81,6 +75,30 @@ engine::GameObject* QelItemPool::GetItem()
     _intervalTimer = 0;
     set_mPrepareNumber(_prepareNumber + mPeriodAddNum);
     return &copy;
+}
+
+engine::GameObject* QelItemPool::GetItemUnder(engine::Transform& parent)
+{
+    if (hotfix::slotOf<&QelItemPool::GetItem>.patch || _pool.empty())
+        return GetItem();
+    ++m_iExternal;
+    if (engine::GameObject* queued = TakeQueued(&parent))
+        return queued;
+    --m_iExternal; // only destroyed copies were queued
+    return GetItem();
+}
+
+engine::GameObject* QelItemPool::TakeQueued(engine::Transform* parent)
+{
+    while (!_pool.empty()) {
+        engine::GameObject* queued = _pool.front().Get();
+        _pool.pop_front();
+        if (!queued) // destroyed by someone else while queued
+            continue;
+        queued->get_transform().SetParent(parent);
+        return queued;
+    }
+    return nullptr;
 }
 
 void QelItemPool::Discard(engine::GameObject* obj)

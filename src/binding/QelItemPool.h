@@ -43,6 +43,10 @@ class QelItemPool : public QelBindSingle {
     // Copies in the queue.
     int get_count() const;
 
+    // GetItem for a caller that puts the copy under parent at once: a queued copy moves there
+    // directly instead of by way of the scene's root. A script's patch of GetItem still answers.
+    engine::GameObject* GetItemUnder(engine::Transform& parent);
+
     // Copies handed out and not given back.
     int External() const { return m_iExternal; }
 
@@ -53,6 +57,7 @@ protected:
     void set_mPrepareNumber(int v);
 
 private:
+    engine::GameObject* TakeQueued(engine::Transform* parent);
     engine::GameObject& MakeCopy();
     void Reset(engine::GameObject& obj);
     bool BelowTarget() const;
