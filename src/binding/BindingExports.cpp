@@ -1,6 +1,8 @@
 #include "binding/BindingExports.h"
 
 #include "binding/QelBindBoolen.h"
+#include "binding/QelBindGrid.h"
+#include "binding/QelBindItemList.h"
 #include "binding/QelBindFunction.h"
 #include "binding/QelBindMultiple.h"
 #include "binding/QelBindingTable.h"
@@ -23,6 +25,9 @@ void ListBindingClasses()
         AutoCreateLuaConfig::AddPatchable<QelItemRoot>();
         AutoCreateLuaConfig::AddPatchable<QelSceneRoot>();
         AutoCreateLuaConfig::AddPatchable<QelBindBoolen>().Enum<EmCheckType>("EmCheckType");
+        AutoCreateLuaConfig::AddPatchable<QelBindGrid>().Enum<EmGrid>("EmGrid");
+        AutoCreateLuaConfig::AddPatchable<QelBindItemList>();
+        AutoCreateLuaConfig::AddPatchable<QelItemPool>();
         return true;
     }();
     (void)listed;

@@ -1,5 +1,7 @@
 #include "binding/BindingTypes.h"
 
+#include "binding/QelBindGrid.h"
+#include "binding/QelBindItemList.h"
 #include "binding/QelBindMultiple.h"
 #include "binding/QelBindingTable.h"
 #include "binding/QelItemRoot.h"
@@ -15,6 +17,9 @@ void RegisterBindingTypes(engine::TypeRegistry& registry)
     registry.Register<QelSceneRoot>();
     registry.Register<QelBindingTable>();
     registry.Register<QelBindMultiple>();
+    registry.Register<QelBindItemList>();
+    registry.Register<QelItemPool>();
+    registry.Register<QelBindGrid>();
 }
 
 } // namespace qel

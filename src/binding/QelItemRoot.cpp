@@ -1,6 +1,7 @@
 #include "binding/QelItemRoot.h"
 
 #include "binding/LuaReferences.h"
+#include "binding/QelBinding.h"
 
 namespace qel {
 
@@ -34,6 +35,16 @@ void QelItemRoot::SetLuaTable(const lua::LuaTable& tab)
 {
     QEL_HOTFIX(SetLuaTable, tab);
     GiveTable(SameReference(tab));
+}
+
+void QelItemRoot::CollectBindings()
+{
+    if (get_BindingCount() > 0)
+        return;
+    std::vector<QelBinding*> found;
+    QelBinding::GetAllChildT(get_gameObject(), found);
+    for (QelBinding* binding : found)
+        Register(binding);
 }
 
 std::optional<lua::LuaTable> QelItemRoot::get_LuaTable() const

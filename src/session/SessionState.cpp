@@ -25,6 +25,7 @@
 #include "records/SessionHandOff.h"
 #include "script/EventManager.h"
 #include "script/LuaLoader.h"
+#include "ui/CanvasScalerAdjust.h"
 #include "ui/LayerManager.h"
 #include "util/RenderTextureUtil.h"
 
@@ -154,6 +155,7 @@ std::vector<Entry> SessionState::MakeEntries()
         Restored("BundleCounter::s_loadNumberMax", BundleCounter::s_loadNumberMax),
         Emptied("ConfigManager::Tb", ConfigManager::Tb),
         Emptied("RenderTextureUtil::_RT", RenderTextureUtil::_RT),
+        Restored("CanvasScalerAdjust::ScaleFactor", CanvasScalerAdjust::ScaleFactor),
         {"LightmapSettings' lightmaps and light probes",
          [] {
              engine::LightmapSettings::set_lightmaps({});

@@ -104,6 +104,30 @@ TEST_F(PlayerRun, BuiltinDefaultPlaysTheSampleToItsEndRecord)
     EXPECT_NE(log.find("sample: Start"), std::string::npos) << log;
 }
 
+// The sample's first panel on phone, tablet and reference screens: the canvas's published scale
+// factor and the panel's enlargement, which the sample reports once both have been checked, and
+// its bound list of three steps.
+TEST_F(PlayerRun, TheSamplePanelAdaptsToTheScreen)
+{
+    const struct {
+        const char* screen;
+        const char* report;
+    } cases[] = {
+        {"2340x1080", "sample: canvas scale 1, panel scale 1"},           // wider than 16:9: the height matches
+        {"2048x1536", "sample: canvas scale 1.0666667, panel scale 1.3333334"}, // narrower: the width matches
+        {"1920x1080", "sample: canvas scale 1, panel scale 1"},           // 16:9 itself counts as at most 16:9
+    };
+    for (const auto& c : cases) {
+        const fs::path data = dir / c.screen;
+        auto result = RunPlayer(std::string("--fixed-step --screen ") + c.screen + " --data-dir " + data.string(), dir / "err.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.out, NormalEndLine) << c.screen;
+        const std::string log = ReadFile(data / "output_log.txt");
+        EXPECT_NE(log.find(c.report), std::string::npos) << c.screen << "\n" << log;
+        EXPECT_NE(log.find("sample: step rows Step, Step_1, Step_2"), std::string::npos) << log;
+    }
+}
+
 // The sample in each way its content can be delivered: from the content source, from the
 // built-in folder, and downloaded from a content server into an empty cache.
 TEST_F(PlayerRun, SamplePlaysInEveryPlayMode)
