@@ -1,7 +1,7 @@
 #include "bindings/QelBindDrag.h"
 
 #include "bindings/RequiredField.h"
-#include "bindings/UiScaleFactor.h"
+#include "ui/CanvasScalerAdjust.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 
@@ -64,7 +64,7 @@ void QelBindDrag::OnBeginDrag(engine::PointerEventData&)
 
 void QelBindDrag::OnDrag(engine::PointerEventData& eventData)
 {
-    RequiredField(DragRect, *this, "DragRect").anchoredPosition += eventData.delta / UiScaleFactor() / rate;
+    RequiredField(DragRect, *this, "DragRect").anchoredPosition += eventData.delta / CanvasScalerAdjust::get_ScaleFactor() / rate;
 }
 
 void QelBindDrag::OnEndDrag(engine::PointerEventData&)

@@ -8,7 +8,7 @@
 
 #include "binding/LuaReferences.h"
 #include "binding/TableFunction.h"
-#include "bindings/UiScaleFactor.h"
+#include "ui/CanvasScalerAdjust.h"
 #include "engine/Log.h"
 #include "engine/ui/EventTrigger.h"
 
@@ -119,7 +119,7 @@ void QelBindDragEx::OnEntryEvent(std::size_t entry, int kind, engine::PointerEve
         return;
     const DragConfig& config = ConfigArrary[entry];
     if (engine::RectTransform* piece = config.Source.Get())
-        piece->anchoredPosition += data.delta / UiScaleFactor() + config.MoveOffset;
+        piece->anchoredPosition += data.delta / CanvasScalerAdjust::get_ScaleFactor() + config.MoveOffset;
 }
 
 void QelBindDragEx::EndDrag(std::size_t entry)

@@ -89,6 +89,21 @@ TEST_F(DragBindingTest, PiecesTakeTheLowestFreeSlotsAndReportTheirAnswer)
     EXPECT_TRUE(drag->ConfigArrary[8].SourceIsDrag);
 }
 
+TEST_F(DragBindingTest, AFingerDragsAPieceIntoItsSlotAsTheMouseDoes)
+{
+    PlayInput(R"({"frame": 5, "action": "touch_begin", "path": "Canvas/Quiz/A", "finger": 2}
+{"frame": 7, "action": "touch_move", "x": 850, "y": 670, "finger": 2}
+{"frame": 9, "action": "touch_move", "path": "Canvas/Quiz/Area", "finger": 2}
+{"frame": 10, "action": "touch_end", "finger": 2})",
+              true);
+    RunUntil(8);
+    EXPECT_EQ(At("A"), engine::Vector2(850, 670));
+    RunUntil(12);
+    EXPECT_EQ(At("A"), At("S0"));
+    EXPECT_EQ(drag->CurrentDragState, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A:BeginDrag", "A:Drag", "A:true,false"}));
+}
+
 TEST_F(DragBindingTest, APieceDroppedAgainSnapsBackAndOneDroppedOutsideGoesHome)
 {
     PlayInput(R"({"frame": 5, "action": "drag", "path": "Canvas/Quiz/A", "to": "Canvas/Quiz/Area", "frames": 4}

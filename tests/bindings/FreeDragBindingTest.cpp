@@ -9,6 +9,7 @@
 #include "bindings/QelBindSlideMoveFunction.h"
 #include "bindings/QelDragItemHideRay.h"
 #include "engine/ui/CanvasScaler.h"
+#include "ui/CanvasScalerAdjust.h"
 #include "engine/ui/Image.h"
 
 namespace qel::testing {
@@ -58,6 +59,10 @@ TEST_F(FreeDragBindingTest, ADragAt1600x1200MovesByThePointerInCanvasUnitsOverTh
     auto& scaler = canvas->get_gameObject().AddComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1920, 1080};
+    // Drags divide by the factor the adjuster publishes.
+    auto& adjust = canvas->get_gameObject().AddComponent<CanvasScalerAdjust>();
+    adjust.CanvasScaler = scaler;
+    adjust.mCanvas = *canvas;
     engine::GameObject& tray = Tray("Piece", Rect(400, 400, 100, 100),
                                     R"({"type": "QelBindDrag", "FunctionName": "onBegin", "Parmer": 7, "IsHideRay": true,
                                         "DragRect": {"ref": "Tray/Piece", "component": "RectTransform"},

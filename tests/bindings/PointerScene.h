@@ -50,9 +50,9 @@ protected:
     }
 
     // Plays the JSON lines of an input script from the next frame on.
-    void PlayInput(const std::string& lines)
+    void PlayInput(const std::string& lines, bool touchSupported = false)
     {
-        engine::Input::Install(runtime, engine::InputScript::Parse(lines, "test.jsonl"));
+        engine::Input::Install(runtime, engine::InputScript::Parse(lines, "test.jsonl"), touchSupported);
     }
 
     void RunUntil(std::int64_t frame)
