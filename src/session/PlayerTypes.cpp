@@ -14,6 +14,8 @@
 #include "records/RecordsExports.h"
 #include "records/RecordsTypes.h"
 #include "script/ScriptTypes.h"
+#include "scoring/ScoringExports.h"
+#include "scoring/ScoringTypes.h"
 #include "ui/WidgetExports.h"
 #include "ui/WidgetTypes.h"
 #include "util/UtilExports.h"
@@ -32,6 +34,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterWidgetTypes(types);
     RegisterBindingTypes(types);
     RegisterRecordsTypes(types);
+    RegisterScoringTypes(types);
 }
 
 void ListPlayerScriptClasses()
@@ -42,6 +45,7 @@ void ListPlayerScriptClasses()
     ListConfigClasses();
     ListUtilClasses();
     ListNetClasses();
+    ListScoringClasses();
     ListRecordsClasses();
 }
 
