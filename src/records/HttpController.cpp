@@ -314,7 +314,18 @@ void HttpController::SetPutData(const Json& jo)
 void HttpController::OpenPutRequest()
 {
     QEL_HOTFIX(OpenPutRequest);
-    Required(putRequest, "putRequest").get_gameObject().SetActive(true);
+    PutRecord& put = Required(putRequest, "putRequest");
+    // A development start creates no record, so there is nothing to update: the scores are
+    // logged, and count as accepted.
+    if (postJObject.is_null() && put.obj) {
+        Log::Info("development start: no training record exists, so the score record is not sent: {}",
+                  PutRecord::CompactRecord(*put.obj));
+        developmentScoresKept_ = true;
+        if (put.OnPutEndAction)
+            put.OnPutEndAction();
+        return;
+    }
+    put.get_gameObject().SetActive(true);
 }
 
 void HttpController::OnPutEndQuit()
@@ -323,6 +334,8 @@ void HttpController::OnPutEndQuit()
     if (obj_MaskCamera)
         obj_MaskCamera->SetActive(true);
     Required(putRequest, "putRequest").OnPutEndAction = [self = engine::Ref<HttpController>(*this)] { self->OnNormalQuit(); };
+    if (developmentScoresKept_)
+        OnNormalQuit();
 }
 
 void HttpController::OnForceQuit()

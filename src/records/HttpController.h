@@ -139,6 +139,8 @@ private:
     std::string credentialBase_;
     bool registered_ = false;
     bool registeredQuitEvents_ = false;
+    // Without a record (a development start) "SendScoreData" logs the scores instead of sending.
+    bool developmentScoresKept_ = false;
     std::optional<engine::Task<void>> exit_;
 };
 
