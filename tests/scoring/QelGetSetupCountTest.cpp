@@ -154,6 +154,8 @@ TEST_F(ScoringTest, ScriptsReachTheListAndPatchTheAnswer)
     root->UpdateView();
     LuaLoader::get_LuaEnv()->Globals().Set("counter", counter);
     EXPECT_EQ(Lua<int>("return #counter.LuaTables"), 2);
+    EXPECT_TRUE(Lua<bool>("return native.QelBindSetupSubmit ~= nil and native.QelSetScoreData ~= nil and "
+                          "native.QelSetExamData ~= nil"));
     Lua("native.hotfix(native.QelGetSetupCount, 'OnSetupSubmit', function(self, tab) patched = #tab end)");
     EventManager::ExecuteEvent("Submit", Lua<lua::LuaTable>("return { {}, {}, {} }"));
     Lua("native.hotfix(native.QelGetSetupCount, 'OnSetupSubmit', nil)");
