@@ -61,6 +61,7 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
         "Stop after this many frames");
     app.add_option("--input", o.inputFile, "File of timed pointer and key actions to play back")
         ->check(CLI::ExistingFile);
+    app.add_option("--xapi-out", o.xapiOut, "Write the session's xAPI statements to this file instead of a learning record store");
     app.get_option("url")->excludes("--message");
 }
 

@@ -1,5 +1,6 @@
 #include "records/HttpController.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -26,6 +27,7 @@
 #include "records/RecordsError.h"
 #include "records/SessionHandOff.h"
 #include "script/EventManager.h"
+#include "scoring/XapiReport.h"
 
 namespace qel {
 
@@ -33,6 +35,11 @@ using engine::Log;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+std::int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 // A handler that reaches the controller only while it exists.
 template <class... A>
@@ -147,6 +154,8 @@ void HttpController::Initialize()
     QEL_HOTFIX(Initialize);
     RegisterEvents(true);
     InitCanvases();
+    // Statements an earlier run could not deliver go first; the session does not wait for them.
+    XapiReport::SendKept().Detach();
     if (!TakeLaunchMessage())
         return;
     try {
@@ -207,6 +216,7 @@ void HttpController::DevelopmentStart()
     SessionHandOff::BranchName = start->Branch;
     if (start->PlayMode == PlayMode::Host)
         SessionHandOff::HotfixResUrl = start->PackagePath;
+    contentStartedAt_ = NowMs();
     SessionHandOff::CallLoadCase(SessionHandOff::BranchName);
 }
 
@@ -297,6 +307,7 @@ void HttpController::SetPutRequest(const Json& jo)
     put.OnPutEndAction = nullptr;
     if (httpInfo.module == 3 && httpInfo.type == 3)
         examInfo = ExamInfo::FromAnswerData(data);
+    contentStartedAt_ = NowMs();
     SessionHandOff::CallLoadCase(SessionHandOff::BranchName);
 }
 
@@ -377,6 +388,17 @@ engine::Task<void> HttpController::LoadReceiveMessageScene(SendData sendData)
         obj_MaskCamera->SetActive(true);
     MessageData::sendData = std::move(sendData);
     std::exception_ptr failure;
+    // Named, not temporaries of the awaited call: the compiler mishandles those in a coroutine.
+    XapiSession session = XapiSessionNow();
+    std::optional<Json> record;
+    if (putRequest)
+        record = putRequest->obj;
+    try {
+        co_await XapiReport::Report(std::move(session), std::move(record));
+    } catch (...) {
+        Log::Error("the session's xAPI statements were not reported: {}",
+                   SessionSecrets::Mask(engine::detail::ExceptionMessage(std::current_exception())));
+    }
     try {
         co_await SessionHandOff::CallRelease();
     } catch (...) {
@@ -386,6 +408,20 @@ engine::Task<void> HttpController::LoadReceiveMessageScene(SendData sendData)
     if (failure)
         Log::Error("the content was not released: {}", engine::detail::ExceptionMessage(failure));
     engine::Runtime::Current().Scenes().LoadScene("ReceiveMessage");
+}
+
+XapiSession HttpController::XapiSessionNow() const
+{
+    const std::int64_t now = NowMs();
+    // A development start has no platform and no learner record: a local stand-in for both.
+    return {.homePage = credentialBase_.empty() ? "http://localhost" : credentialBase_,
+            .recordId = httpInfo.id.empty() ? "development" : httpInfo.id,
+            .contentBase = SessionHandOff::HotfixResUrl,
+            .caseCode = SessionHandOff::BranchName,
+            .caseName = {},
+            .institutionNo = httpInfo.institutionNo,
+            .startedAt = contentStartedAt_ ? contentStartedAt_ : now,
+            .endedAt = now};
 }
 
 void HttpController::ShowWarning(const std::string& message)
