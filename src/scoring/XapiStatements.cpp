@@ -128,11 +128,10 @@ Json XapiStatements::From(const XapiSession& session, const std::optional<Json>&
     const Builder builder(session);
     Json statements = Json::array();
     statements.push_back(builder.Statement("attempted", "attempted", builder.Case(), session.startedAt));
-    std::int64_t total = 0, possible = 0;
+    std::int64_t possible = 0;
     if (scoreRecord) {
         for (const Json& group : RecordFields::List(*scoreRecord, "scoreList")) {
             const std::int64_t score = Whole(group, "score"), max = Whole(group, "maxScore");
-            total += score;
             possible += max;
             const auto ended = StepTime::Parse(RecordFields::Text(group, "endTime"));
             Json statement = builder.Statement(fmt::format("scored:{}", Whole(group, "seq")), "scored", builder.Group(group),
@@ -144,7 +143,7 @@ Json XapiStatements::From(const XapiSession& session, const std::optional<Json>&
     Json completed = builder.Statement("completed", "completed", builder.Case(), session.endedAt);
     completed["result"] = {{"completion", true}, {"duration", Duration((session.endedAt - session.startedAt) / 1000)}};
     if (scoreRecord)
-        completed["result"]["score"] = Score(total, possible);
+        completed["result"]["score"] = Score(Whole(*scoreRecord, "score"), possible);
     statements.push_back(std::move(completed));
     return statements;
 }
