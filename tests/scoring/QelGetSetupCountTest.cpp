@@ -46,6 +46,8 @@ const std::vector<RecordCase> recordCases = {
     {"ScoresConvertAsBoundValues", "{ {model='A', title='s', score='4', maxScore=4.5, repeatCount=true} }",
      {{"/scoreList/0/scoreItemList/0/score", 4}, {"/scoreList/0/scoreItemList/0/maxScore", 4},
       {"/scoreList/0/scoreItemList/0/repeatCount", 1}, {"/scoreList/0/scoreItemList/0/evaluation", "优秀"}}},
+    {"TextsThatAreNotUtf8AreRepaired", "{ {model='A\\255', title='a\\255b'} }",
+     {{"/scoreList/0/scoreItemList/0/title", "a\xEF\xBF\xBD" "b"}, {"/scoreList/0/title", "A\xEF\xBF\xBD"}}},
     {"EntriesThatAreNoTablesAreSkipped", "{ 'x', {model='A', title='s'}, 5, {model='A', title='t'} }",
      {{"/scoreList/0/scoreItemList/1/title", "t"}, {"/scoreList/0/scoreItemList/1/seq", 2}}},
 };
@@ -107,6 +109,14 @@ TEST_F(ScoringTest, TimesThatAreNoNumbersCountAsOneSecondAndZeroInTheGroup)
     EXPECT_EQ(record["scoreList"][0]["startTime"], "soon");
     EXPECT_EQ(record["scoreList"][0]["endTime"], "9000");
     EXPECT_EQ(record["scoreList"][0]["timeUsed"], 7);
+}
+
+TEST_F(ScoringTest, AStepListBeyondTheLimitIsScoredOnItsFirstSteps)
+{
+    const Json record = Submit("(function() local t = {} for i = 1, 10001 do t[i] = {model='A', title='s', score=1, maxScore=1} end "
+                               "return t end)()");
+    EXPECT_EQ(record["score"], 10000);
+    EXPECT_TRUE(Logged("Case/Count: the step list steps has 10001 entries; only the first 10000 are scored"));
 }
 
 TEST_F(ScoringTest, EveryPassWithTheFlagSetSubmitsAndNoneWithoutIt)
