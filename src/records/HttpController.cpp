@@ -1,6 +1,5 @@
 #include "records/HttpController.h"
 
-#include <chrono>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -35,11 +34,6 @@ using engine::Log;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-std::int64_t NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 // A handler that reaches the controller only while it exists.
 template <class... A>
@@ -216,7 +210,7 @@ void HttpController::DevelopmentStart()
     SessionHandOff::BranchName = start->Branch;
     if (start->PlayMode == PlayMode::Host)
         SessionHandOff::HotfixResUrl = start->PackagePath;
-    contentStartedAt_ = NowMs();
+    contentStartedAt_ = XapiStatements::Now();
     SessionHandOff::CallLoadCase(SessionHandOff::BranchName);
 }
 
@@ -307,7 +301,7 @@ void HttpController::SetPutRequest(const Json& jo)
     put.OnPutEndAction = nullptr;
     if (httpInfo.module == 3 && httpInfo.type == 3)
         examInfo = ExamInfo::FromAnswerData(data);
-    contentStartedAt_ = NowMs();
+    contentStartedAt_ = XapiStatements::Now();
     SessionHandOff::CallLoadCase(SessionHandOff::BranchName);
 }
 
@@ -412,7 +406,7 @@ engine::Task<void> HttpController::LoadReceiveMessageScene(SendData sendData)
 
 XapiSession HttpController::XapiSessionNow() const
 {
-    const std::int64_t now = NowMs();
+    const std::int64_t now = XapiStatements::Now();
     // A development start has no platform and no learner record: a local stand-in for both.
     return {.homePage = credentialBase_.empty() ? "http://localhost" : credentialBase_,
             .recordId = httpInfo.id.empty() ? "development" : httpInfo.id,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -87,11 +86,6 @@ bool Retried(const engine::WebResult& result)
            result.statusCode == 429;
 }
 
-std::int64_t NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 std::optional<XapiReport::Store> XapiReport::ConfiguredStore()
@@ -125,7 +119,7 @@ engine::Task<void> XapiReport::Report(XapiSession session, std::optional<Json> r
     if (!store)
         co_return;
     const std::filesystem::path file =
-        Folder() / fmt::format("{:015}-{}.json", NowMs(), XapiStatements::Registration(session));
+        Folder() / fmt::format("{:015}-{}.json", XapiStatements::Now(), XapiStatements::Registration(session));
     try {
         std::filesystem::create_directories(file.parent_path());
         engine::WriteFileAtomically(file, batch);

@@ -1,6 +1,7 @@
 #include "scoring/XapiStatements.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -121,6 +122,11 @@ std::string XapiStatements::Timestamp(std::int64_t ms)
 std::string XapiStatements::Duration(std::int64_t seconds)
 {
     return fmt::format("PT{}S", std::max<std::int64_t>(0, seconds));
+}
+
+std::int64_t XapiStatements::Now()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 Json XapiStatements::From(const XapiSession& session, const std::optional<Json>& scoreRecord)

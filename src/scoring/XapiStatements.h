@@ -46,6 +46,8 @@ struct XapiStatements {
     // seconds ("PT75S").
     [[nodiscard]] static std::string Timestamp(std::int64_t millisecondsSinceEpoch);
     [[nodiscard]] static std::string Duration(std::int64_t seconds);
+    // The wall clock in milliseconds since the Unix epoch, the unit of the statements' times.
+    [[nodiscard]] static std::int64_t Now();
 };
 
 } // namespace qel
