@@ -74,6 +74,7 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
     app.add_option("--input", o.inputFile, "File of timed pointer, touch and key actions to play back")
         ->check(CLI::ExistingFile);
     app.add_flag("--touch", o.touch, "Run as a device that takes touches (Input.touchSupported is true)");
+    app.add_option("--xapi-out", o.xapiOut, "Write the session's xAPI statements to this file instead of a learning record store");
     app.get_option("url")->excludes("--message");
 }
 

@@ -24,6 +24,8 @@ struct PlayerOptions {
     std::filesystem::path builtinDir;
     std::filesystem::path contentDir;
     std::string inputFile;
+    // Where the session's xAPI statements are written instead of a learning record store.
+    std::filesystem::path xapiOut;
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool fixedStep = false;

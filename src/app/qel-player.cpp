@@ -27,6 +27,7 @@
 #include "launch/StartParam.h"
 #include "records/CommandLineHttpController.h"
 #include "records/SessionHandOff.h"
+#include "scoring/XapiReport.h"
 #include "session/PlayerTypes.h"
 #include "session/SessionState.h"
 
@@ -88,6 +89,7 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
     runtime.Scenes().SetSceneSource(BuiltinSceneSource(o.builtinDir));
     qel::SessionHandOff::ConnectPlayer();
     qel::Init::ContentSource = o.contentDir;
+    qel::XapiReport::OutFile = o.xapiOut;
     qel::ProgressPrinter progress(stderr);
     qel::Init::OnProgressShown = [&progress](float value) { progress.Show(value); };
     qel::StartParam::Overrides = DevelopmentOverrides(o);

@@ -1,5 +1,6 @@
 #include "launch/SessionSecrets.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace {
 
 struct Secrets {
     std::mutex mutex;
+    // The key and the token.
     std::vector<std::string> values;
+    std::vector<std::string> added;
 };
 
 Secrets& State()
@@ -32,18 +35,32 @@ void SessionSecrets::Set(std::string key, std::string token)
     engine::Log::SetLineFilter(&SessionSecrets::Mask);
 }
 
+void SessionSecrets::Add(std::string secret)
+{
+    if (secret.empty())
+        return;
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        if (std::ranges::find(s.added, secret) == s.added.end())
+            s.added.push_back(std::move(secret));
+    }
+    engine::Log::SetLineFilter(&SessionSecrets::Mask);
+}
+
 void SessionSecrets::Clear()
 {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.values.clear();
+    s.added.clear();
 }
 
 bool SessionSecrets::Empty()
 {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    return s.values.empty();
+    return s.values.empty() && s.added.empty();
 }
 
 std::string SessionSecrets::Mask(std::string_view text)
@@ -53,6 +70,7 @@ std::string SessionSecrets::Mask(std::string_view text)
     {
         std::lock_guard lock(s.mutex);
         values = s.values;
+        values.insert(values.end(), s.added.begin(), s.added.end());
     }
     return MaskEvery(text, std::move(values));
 }

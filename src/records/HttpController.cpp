@@ -27,6 +27,7 @@
 #include "records/RecordsError.h"
 #include "records/SessionHandOff.h"
 #include "script/EventManager.h"
+#include "scoring/XapiReport.h"
 
 namespace qel {
 
@@ -156,6 +157,8 @@ void HttpController::Initialize()
     QEL_HOTFIX(Initialize);
     RegisterEvents(true);
     InitCanvases();
+    // Statements an earlier run could not deliver go first; the session does not wait for them.
+    XapiReport::SendKept().Detach();
     if (!TakeLaunchMessage())
         return;
     try {
@@ -216,6 +219,7 @@ void HttpController::DevelopmentStart()
     SessionHandOff::BranchName = start->Branch;
     if (start->PlayMode == PlayMode::Host)
         SessionHandOff::HotfixResUrl = start->PackagePath;
+    contentStartedAt_ = XapiStatements::Now();
     SessionHandOff::CallLoadCase(SessionHandOff::BranchName);
 }
 
@@ -308,6 +312,7 @@ void HttpController::SetPutRequest(const Json& jo)
     put.OnPutEndAction = nullptr;
     if (httpInfo.module == 3 && httpInfo.type == 3)
         examInfo = ExamInfo::FromAnswerData(data);
+    contentStartedAt_ = XapiStatements::Now();
     SessionHandOff::CallLoadCase(SessionHandOff::BranchName);
 }
 
@@ -325,7 +330,18 @@ void HttpController::SetPutData(const Json& jo)
 void HttpController::OpenPutRequest()
 {
     QEL_HOTFIX(OpenPutRequest);
-    Required(putRequest, "putRequest").get_gameObject().SetActive(true);
+    PutRecord& put = Required(putRequest, "putRequest");
+    // A development start creates no record, so there is nothing to update: the scores are
+    // logged, and count as accepted.
+    if (postJObject.is_null() && put.obj) {
+        Log::Info("development start: no training record exists, so the score record is not sent: {}",
+                  PutRecord::CompactRecord(*put.obj));
+        developmentScoresKept_ = true;
+        if (put.OnPutEndAction)
+            put.OnPutEndAction();
+        return;
+    }
+    put.get_gameObject().SetActive(true);
 }
 
 void HttpController::OnPutEndQuit()
@@ -334,6 +350,8 @@ void HttpController::OnPutEndQuit()
     if (obj_MaskCamera)
         obj_MaskCamera->SetActive(true);
     Required(putRequest, "putRequest").OnPutEndAction = [self = engine::Ref<HttpController>(*this)] { self->OnNormalQuit(); };
+    if (developmentScoresKept_)
+        OnNormalQuit();
 }
 
 void HttpController::OnForceQuit()
@@ -375,6 +393,17 @@ engine::Task<void> HttpController::LoadReceiveMessageScene(SendData sendData)
         obj_MaskCamera->SetActive(true);
     MessageData::sendData = std::move(sendData);
     std::exception_ptr failure;
+    // Named, not temporaries of the awaited call: the compiler mishandles those in a coroutine.
+    XapiSession session = XapiSessionNow();
+    std::optional<Json> record;
+    if (putRequest)
+        record = putRequest->obj;
+    try {
+        co_await XapiReport::Report(std::move(session), std::move(record));
+    } catch (...) {
+        Log::Error("the session's xAPI statements were not reported: {}",
+                   SessionSecrets::Mask(engine::detail::ExceptionMessage(std::current_exception())));
+    }
     try {
         co_await SessionHandOff::CallRelease();
     } catch (...) {
@@ -384,6 +413,20 @@ engine::Task<void> HttpController::LoadReceiveMessageScene(SendData sendData)
     if (failure)
         Log::Error("the content was not released: {}", engine::detail::ExceptionMessage(failure));
     engine::Runtime::Current().Scenes().LoadScene("ReceiveMessage");
+}
+
+XapiSession HttpController::XapiSessionNow() const
+{
+    const std::int64_t now = XapiStatements::Now();
+    // A development start has no platform and no learner record: a local stand-in for both.
+    return {.homePage = credentialBase_.empty() ? "http://localhost" : credentialBase_,
+            .recordId = httpInfo.id.empty() ? "development" : httpInfo.id,
+            .contentBase = SessionHandOff::HotfixResUrl,
+            .caseCode = SessionHandOff::BranchName,
+            .caseName = {},
+            .institutionNo = httpInfo.institutionNo,
+            .startedAt = contentStartedAt_ ? contentStartedAt_ : now,
+            .endedAt = now};
 }
 
 void HttpController::ShowWarning(const std::string& message)

@@ -29,6 +29,7 @@
 #include "records/PostRecord.h"
 #include "records/PutRecord.h"
 #include "records/WarningCanvas.h"
+#include "scoring/XapiStatements.h"
 
 namespace qel {
 
@@ -131,6 +132,8 @@ private:
     engine::Routine DownloadInstaller(std::string url, std::string file, nlohmann::ordered_json versionData);
     void InstallDownloaded(const std::string& file, std::string data, const nlohmann::ordered_json& versionData);
     void EndSession(std::int32_t type, std::optional<std::string> data);
+    // What the session's xAPI statements say about it, as of now.
+    XapiSession XapiSessionNow() const;
     template <class T>
     T& Required(const engine::Ref<T>& component, std::string_view field) const;
 
@@ -139,6 +142,10 @@ private:
     std::string credentialBase_;
     bool registered_ = false;
     bool registeredQuitEvents_ = false;
+    // Without a record (a development start) "SendScoreData" logs the scores instead of sending.
+    bool developmentScoresKept_ = false;
+    // When the content was started, in milliseconds since the Unix epoch; 0 before.
+    std::int64_t contentStartedAt_ = 0;
     std::optional<engine::Task<void>> exit_;
 };
 

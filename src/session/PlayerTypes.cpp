@@ -30,6 +30,8 @@
 #include "scene/SceneExports.h"
 #include "scene/SceneTypes.h"
 #include "script/ScriptTypes.h"
+#include "scoring/ScoringExports.h"
+#include "scoring/ScoringTypes.h"
 #include "ui/WidgetExports.h"
 #include "ui/WidgetTypes.h"
 #include "util/UtilExports.h"
@@ -56,6 +58,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& types)
     RegisterProcedureBindingTypes(types);
     RegisterRecordsTypes(types);
     RegisterSceneTypes(types);
+    RegisterScoringTypes(types);
 }
 
 void ListPlayerScriptClasses()
@@ -73,6 +76,7 @@ void ListPlayerScriptClasses()
     ListConfigClasses();
     ListUtilClasses();
     ListNetClasses();
+    ListScoringClasses();
     ListRecordsClasses();
     ListSceneClasses();
 }

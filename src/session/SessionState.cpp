@@ -26,6 +26,7 @@
 #include "script/EventManager.h"
 #include "script/LuaLoader.h"
 #include "ui/CanvasScalerAdjust.h"
+#include "scoring/XapiReport.h"
 #include "ui/LayerManager.h"
 #include "util/RenderTextureUtil.h"
 
@@ -191,6 +192,7 @@ std::vector<Entry> SessionState::MakeEntries()
              return !o.Branch && !o.PlayMode && !o.PackagePath;
          }},
         Emptied("Init::ContentSource", Init::ContentSource),
+        Emptied("XapiReport::OutFile", XapiReport::OutFile),
         Emptied("Init::ShowFailure", Init::ShowFailure),
         Emptied("Init::OnProgressShown", Init::OnProgressShown),
         Emptied("CommandLineHttpController::processArguments", CommandLineHttpController::processArguments),
