@@ -217,12 +217,19 @@ void CheckPreloadRows(const PreloadListTable& table, const std::string& where,
     for (const auto& row : table.DataList()) {
         std::vector<std::string> needed{std::string(MainPackage), row->Branch};
         needed.insert(needed.end(), row->Subpackages.begin(), row->Subpackages.end());
-        for (std::size_t i = 1; i < needed.size(); ++i)
-            if (!FindPackage(packages, needed[i]))
-                findings.push_back({where,
-                                    fmt::format("branch {} names the package {}, which packages.json does not have",
-                                                row->Branch, needed[i]),
-                                    fmt::format("add a package {} to packages.json or take it out of the row", needed[i])});
+        bool allThere = true;
+        for (std::size_t i = 1; i < needed.size(); ++i) {
+            if (FindPackage(packages, needed[i]))
+                continue;
+            allThere = false;
+            findings.push_back({where,
+                                fmt::format("branch {} names the package {}, which packages.json does not have",
+                                            row->Branch, needed[i]),
+                                fmt::format("add a package {} to packages.json or take it out of the row", needed[i])});
+        }
+        // A panel is looked for only where every package of the row is there to look in.
+        if (!allThere)
+            continue;
         if (row->Preloadlist.empty()) {
             findings.push_back({where, fmt::format("branch {} names no panel to preload", row->Branch),
                                 "put the case's first panel in the row's Preloadlist"});
