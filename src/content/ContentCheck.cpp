@@ -286,7 +286,9 @@ void CheckMainScript(const fs::path& source, Findings& findings)
     try {
         env.DoString("require('Main.lua')", "check");
     } catch (const lua::LuaError& e) {
-        findings.push_back({file.string(), fmt::format("does not load: {}", e.what()),
+        // One line per finding: the message with its line number, without the traceback.
+        const std::string message = e.what();
+        findings.push_back({file.string(), fmt::format("does not load: {}", message.substr(0, message.find('\n'))),
                             "correct the script at the line the message names"});
         return;
     }

@@ -108,7 +108,7 @@ TEST_F(ContentCheckTest, EachMistakeIsOneFindingNamingItsFile)
          MainLua, "does not load"},
         {"a Main.lua whose top level fails",
          [](const fs::path& s) { ReplaceInFile(s / MainLua, "Main = {}", "Main = {}\nlocal x = nil + 1"); },
-         MainLua, "attempt to perform arithmetic on a nil value"},
+         MainLua, "does not load: Main.lua:7: attempt to perform arithmetic on a nil value — "},
         {"a Main.lua that never finishes loading",
          [](const fs::path& s) { ReplaceInFile(s / MainLua, "Main = {}", "Main = {}\nwhile true do end"); },
          MainLua, "does not finish loading"},
@@ -132,6 +132,7 @@ TEST_F(ContentCheckTest, EachMistakeIsOneFindingNamingItsFile)
         EXPECT_TRUE(lines[0].starts_with((source / mistake.file).string() + ": ")) << lines[0];
         EXPECT_NE(lines[0].find(mistake.problem), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(" — "), std::string::npos) << lines[0]; // every finding carries its fix
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
     }
 }
 
