@@ -1,7 +1,9 @@
 // qel-pack: builds the content packages of a content-source folder into a content server's (or
 // the built-in folder's) layout and prints what changed since the build already there; with
-// --sign, each package is a signed release. `qel-pack keygen` makes the publisher's key pair.
-// Exit status 0 on success, 1 when a package does not build, 2 for a usage error.
+// --sign, each package is a signed release. `qel-pack keygen` makes the publisher's key pair,
+// `qel-pack check` lists the mistakes of a content-source folder and `qel-pack new` writes a
+// minimal case. Exit status 0 on success (check: no findings), 1 when a package does not build
+// (check: findings), 2 for a usage error.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/CaseTemplate.h"
+#include "content/ContentCheck.h"
 #include "content/ContentPacker.h"
 #include "engine/Ed25519.h"
 
@@ -54,6 +58,25 @@ int Keygen(const std::string& file)
     return 0;
 }
 
+int Check(const std::string& source, const std::optional<qel::BuiltinVersion>& builtin)
+{
+    const auto findings = qel::ContentCheck::Run(source, builtin);
+    for (const auto& finding : findings)
+        std::printf("%s\n", finding.Line().c_str());
+    if (findings.empty())
+        std::printf("%s: no mistakes found\n", source.c_str());
+    return findings.empty() ? 0 : 1;
+}
+
+int New(const std::string& folder, const std::string& branch)
+{
+    for (const auto& file : qel::CaseTemplate::Write(folder, branch))
+        std::printf("wrote %s/%s\n", folder.c_str(), file.c_str());
+    std::printf("play it: qel-player --play-mode EditorSimulate --content-dir %s --branch %s\n", folder.c_str(),
+                branch.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,9 +104,31 @@ int main(int argc, char** argv)
     std::string keyFile;
     CLI::App* keygen = app.add_subcommand("keygen", "makes a publisher's Ed25519 key pair for signed releases");
     keygen->add_option("--private-key", keyFile, "file to write the private key to (must not exist)")->required();
+    std::string checkSource;
+    std::string checkBuiltin;
+    std::string checkVersion;
+    CLI::App* check = app.add_subcommand("check", "lists the mistakes of a content-source folder, each with its fix");
+    check->fallthrough(); // the build's scrambling options, given here too, are the parent's
+    check->add_option("--source", checkSource, "content-source folder holding packages.json")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    check->add_option("--builtin", checkBuiltin, "built-in folder whose Packages/ must not hold --version with other content")
+        ->check(CLI::ExistingDirectory);
+    check->add_option("--version", checkVersion, "the version about to be built (with --builtin)");
+    std::string newFolder;
+    std::string newBranch;
+    CLI::App* create = app.add_subcommand("new", "writes a minimal case that plays into a new or empty folder");
+    create->add_option("--branch", newBranch, "the case's branch code (letters, digits, _ and -)")
+        ->required()
+        ->check([](const std::string& code) {
+            return qel::CaseTemplate::IsBranchCode(code) ? "" : "use 1 to 32 letters, digits, '_' or '-'";
+        });
+    create->add_option("folder", newFolder, "folder to write the case into")->required();
     try {
         app.parse(argc, argv);
-        if (!*keygen) {
+        if (*check && checkBuiltin.empty() != checkVersion.empty())
+            throw CLI::ValidationError("--builtin", "--builtin and --version go together");
+        if (!*keygen && !*check && !*create) {
             for (const auto& [value, name] : {std::pair{&source, "--source"}, {&output, "--output"}, {&version, "--version"}})
                 if (value->empty())
                     throw CLI::RequiredError(name);
@@ -97,6 +142,11 @@ int main(int argc, char** argv)
     try {
         if (*keygen)
             return Keygen(keyFile);
+        if (*check)
+            return Check(checkSource, checkBuiltin.empty() ? std::nullopt
+                                                           : std::optional(qel::BuiltinVersion{checkBuiltin, checkVersion, scramble}));
+        if (*create)
+            return New(newFolder, newBranch);
         std::optional<qel::PackSigning> signing;
         if (!signingKey.empty())
             signing = qel::PackSigning{ReadKeyFile(signingKey), serial};

@@ -106,5 +106,42 @@ TEST(QelPackToolTest, KeygenAndSignedReleasesWithGrowingSerials)
     EXPECT_EQ(record().serial, 0u);
 }
 
+// new writes a case that check finds clean; a mistake makes check print "<file>: <what> — <fix>"
+// and exit 1; a wrong command line is a usage error.
+TEST(QelPackToolTest, NewWritesACaseThatCheckPassesAndCheckReportsMistakes)
+{
+    TempFolder temp;
+    const fs::path folder = temp.path / "case";
+    const fs::path err = temp.path / "err.txt";
+    const fs::path said = temp.path / "out.txt";
+    ASSERT_EQ(RunPack({"new", "--branch", "MT0100", folder.string()}, err, said), 0) << ReadText(err);
+    EXPECT_EQ(RunPack({"check", "--source", folder.string()}, err, said), 0) << ReadText(said);
+    EXPECT_EQ(ReadText(said), folder.string() + ": no mistakes found\n");
+    EXPECT_EQ(RunPack({"new", "--branch", "MT0100", folder.string()}, err), 1) << "a case was written over another";
+    EXPECT_NE(ReadText(err).find("is not empty"), std::string::npos) << ReadText(err);
+
+    const fs::path main = folder / "Assets/ART/LuaSrcipt/Main.lua";
+    WriteText(main, "Main = {}\nfunction Main:Init() end\n");
+    EXPECT_EQ(RunPack({"check", "--source", folder.string()}, err, said), 1);
+    EXPECT_EQ(ReadText(said), main.string() + ": Main has no function SetModule, which the start-up calls — define "
+                                              "function Main:SetModule(...) in Main.lua\n");
+
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } usage[] = {
+        {"check without a source", {"check"}},
+        {"check of a folder that does not exist", {"check", "--source", (temp.path / "none").string()}},
+        {"a built-in folder without a version", {"check", "--source", folder.string(), "--builtin", temp.path.string()}},
+        {"a branch code that names no folder", {"new", "--branch", "../MT", (temp.path / "other").string()}},
+        {"new without a folder", {"new", "--branch", "MT0100"}},
+    };
+    for (const auto& c : usage) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunPack(c.arguments, err), 2) << ReadText(err);
+    }
+    EXPECT_FALSE(fs::exists(temp.path / "other"));
+}
+
 } // namespace
 } // namespace qel::assets

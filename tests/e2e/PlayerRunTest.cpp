@@ -2,6 +2,7 @@
 // output, and the log file in the data folder.
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -153,6 +154,22 @@ TEST_F(PlayerRun, SamplePlaysInEveryPlayMode)
         EXPECT_EQ(log.find("Updated package Version : ") != std::string::npos, mode == "Host") << log;
     }
     EXPECT_TRUE(fs::exists(dir / "data-Host" / "Packages" / "MT0001"));
+}
+
+// A case written by `qel-pack new` plays from its folder to a normal end, as the sample does.
+TEST_F(PlayerRun, ANewCasePlaysToItsEnd)
+{
+    const fs::path folder = dir / "case";
+    const std::string command = fmt::format("'{}' new --branch MT0100 '{}' >/dev/null", QEL_PACK, folder.string());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto result = RunPlayer("--fixed-step --frames 600 --play-mode EditorSimulate --branch MT0100 --content-dir " +
+                                folder.string() + " --data-dir " + (dir / "data").string(),
+                            dir / "err.txt");
+    EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(result.out, NormalEndLine);
+    const std::string log = ReadFile(dir / "data" / "output_log.txt");
+    EXPECT_NE(log.find("LoadCase--------------------MT0100"), std::string::npos) << log;
+    EXPECT_NE(log.find("MT0100: MainPanel is up"), std::string::npos) << log;
 }
 
 // Two content servers packed from different content under the same version string "1", which
