@@ -20,8 +20,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "content/CaseTemplate.h"
-#include "content/ContentCheck.h"
+#include "config/CaseTemplate.h"
+#include "config/ContentCheck.h"
 #include "content/ContentPacker.h"
 #include "engine/Ed25519.h"
 

@@ -10,7 +10,7 @@
 #include "config/PreloadListTable.h"
 #include "config/TableJson.h"
 #include "config/TableSource.h"
-#include "content/ContentCheck.h"
+#include "config/ContentCheck.h"
 #include "content/ContentPacker.h"
 
 namespace qel {

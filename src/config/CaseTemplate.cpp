@@ -1,4 +1,4 @@
-#include "content/CaseTemplate.h"
+#include "config/CaseTemplate.h"
 
 #include <algorithm>
 #include <cctype>

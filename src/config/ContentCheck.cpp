@@ -1,4 +1,4 @@
-#include "content/ContentCheck.h"
+#include "config/ContentCheck.h"
 
 #include <algorithm>
 #include <fstream>
