@@ -215,8 +215,8 @@ void CheckPreloadRows(const PreloadListTable& table, const std::string& where,
                       const std::vector<CheckedPackage>& packages, Findings& findings)
 {
     for (const auto& row : table.DataList()) {
-        std::vector<std::string> needed{std::string(MainPackage), row->Branch};
-        needed.insert(needed.end(), row->Subpackages.begin(), row->Subpackages.end());
+        std::vector<std::string> needed{std::string(MainPackage), row.Branch};
+        needed.insert(needed.end(), row.Subpackages.begin(), row.Subpackages.end());
         bool allThere = true;
         for (std::size_t i = 1; i < needed.size(); ++i) {
             if (FindPackage(packages, needed[i]))
@@ -224,18 +224,18 @@ void CheckPreloadRows(const PreloadListTable& table, const std::string& where,
             allThere = false;
             findings.push_back({where,
                                 fmt::format("branch {} names the package {}, which packages.json does not have",
-                                            row->Branch, needed[i]),
+                                            row.Branch, needed[i]),
                                 fmt::format("add a package {} to packages.json or take it out of the row", needed[i])});
         }
         // A panel is looked for only where every package of the row is there to look in.
         if (!allThere)
             continue;
-        if (row->Preloadlist.empty()) {
-            findings.push_back({where, fmt::format("branch {} names no panel to preload", row->Branch),
+        if (row.Preloadlist.empty()) {
+            findings.push_back({where, fmt::format("branch {} names no panel to preload", row.Branch),
                                 "put the case's first panel in the row's Preloadlist"});
             continue;
         }
-        const std::string& panel = row->Preloadlist.front();
+        const std::string& panel = row.Preloadlist.front();
         const bool found = std::ranges::any_of(needed, [&](const std::string& name) {
             const CheckedPackage* package = FindPackage(packages, name);
             return package && package->panels.contains(panel);
@@ -243,11 +243,11 @@ void CheckPreloadRows(const PreloadListTable& table, const std::string& where,
         if (!found)
             findings.push_back(
                 {where,
-                 fmt::format("branch {} preloads the panel {}, which no UI-tagged file of its packages is", row->Branch,
+                 fmt::format("branch {} preloads the panel {}, which no UI-tagged file of its packages is", row.Branch,
                              panel),
                  fmt::format("add {}.prefab under a folder tagged \"UI\" in {} or one of its packages, or correct the "
                              "name",
-                             panel, row->Branch)});
+                             panel, row.Branch)});
     }
 }
 
