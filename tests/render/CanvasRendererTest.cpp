@@ -206,6 +206,20 @@ TEST_F(Render, TextsInkTheirCharactersWhereTheLayoutPutsThem)
     EXPECT_EQ(Ink(100, 0, 200, 100), 0);
 }
 
+TEST_F(Render, ATextWrapsAtItsRectsWidth)
+{
+    auto& canvas = MakeCanvas();
+    auto& text = MakeChild(canvas, 100, 50, 40, 60).AddComponent<Text>();
+    text.text = "中文中文";
+    text.fontSize = 20;
+    Draw();
+    // Two characters a line, from the top of the rect (y 20..80) down.
+    EXPECT_GT(Ink(80, 62, 120, 80), 100);
+    EXPECT_GT(Ink(80, 42, 120, 60), 100);
+    EXPECT_EQ(Ink(80, 20, 120, 38), 0);
+    EXPECT_EQ(Ink(121, 0, 200, 100), 0);
+}
+
 TEST_F(Render, RichTextShowsOnlyItsVisibleCharacters)
 {
     auto& canvas = MakeCanvas();
