@@ -2,7 +2,7 @@
 // graphic's mesh (solid or textured triangles in their vertex colours, so fills, gradients and
 // rings appear as their meshes build them) and the characters of texts at the places the text
 // layout gives them, in the CJK-capable font. Canvases draw by sorting order, graphics in tree
-// order. Output is the same for the same scene state: fixed font options, no hinting.
+// order. Output is the same for the same scene state: fixed font options, no hinting. Main thread.
 #pragma once
 
 #include <cairo.h>

@@ -1,7 +1,7 @@
 // Writes PNG pictures of the canvases during a run: after the frames asked for
 // ("frame-<N>.png") and, when asked, once at the end of a run that failed ("failed-frame-<N>.png":
 // a non-zero exit status or an error logged). The pictures have the screen's size; the same
-// frame of a deterministic run gives the same bytes.
+// frame of a deterministic run gives the same bytes. Main thread.
 #pragma once
 
 #include <cstdint>
