@@ -80,6 +80,11 @@ void TrianglePath(cairo_t* cr, const std::array<std::array<double, 2>, 3>& p)
     cairo_close_path(cr);
 }
 
+bool Invertible(cairo_matrix_t m)
+{
+    return cairo_matrix_invert(&m) == CAIRO_STATUS_SUCCESS;
+}
+
 // The characters a text's mesh has quads for, in quad order.
 std::vector<Glyph> QuadGlyphs(Graphic& graphic)
 {
@@ -131,6 +136,7 @@ CanvasRenderer::CanvasRenderer() : fontMap_(pango_cairo_font_map_new())
 
 CanvasRenderer::~CanvasRenderer()
 {
+    ReleaseTinted();
     g_object_unref(layout_);
     g_object_unref(pango_);
     g_object_unref(fontMap_);
@@ -138,7 +144,9 @@ CanvasRenderer::~CanvasRenderer()
 
 void CanvasRenderer::Draw(cairo_surface_t* surface)
 {
-    cairo_t* cr = cairo_create(surface);
+    ReleaseTinted();
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface), cairo_destroy);
+    cairo_t* cr = context.get();
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     std::vector<Canvas*> roots;
@@ -150,11 +158,12 @@ void CanvasRenderer::Draw(cairo_surface_t* surface)
     const int height = cairo_image_surface_get_height(surface);
     for (Canvas* root : roots)
         DrawCanvas(cr, *root, height);
-    cairo_destroy(cr);
-    for (auto& [key, tinted] : tinted_)
-        cairo_surface_destroy(tinted);
-    tinted_.clear();
+    const cairo_status_t status = cairo_status(cr);
+    context.reset();
+    ReleaseTinted();
     cairo_surface_flush(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(std::string("drawing the canvases failed: ") + cairo_status_to_string(status));
 }
 
 void CanvasRenderer::DrawCanvas(cairo_t* cr, Canvas& root, int height)
@@ -226,6 +235,11 @@ void CanvasRenderer::DrawTriangles(cairo_t* cr, const UiMesh& mesh, const std::s
         }
         cairo_matrix_t screenToTexture;
         cairo_matrix_multiply(&screenToTexture, &toScreen, &toSurface);
+        // Corners on one line of the texture would make the pattern unusable; nothing to show.
+        if (!Invertible(screenToTexture)) {
+            cairo_new_path(cr);
+            continue;
+        }
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(TintedTexture(*texture, tint));
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
@@ -257,6 +271,9 @@ void CanvasRenderer::DrawGlyphs(cairo_t* cr, const std::vector<Glyph>& glyphs, c
         cairo_matrix_t box;
         cairo_matrix_init(&box, (right[0] - origin[0]) / width, (right[1] - origin[1]) / width,
                           (down[0] - origin[0]) / height, (down[1] - origin[1]) / height, origin[0], origin[1]);
+        // A text seen edge-on has no area.
+        if (!Invertible(box))
+            continue;
         cairo_save(cr);
         cairo_set_matrix(cr, &box);
         PangoFontDescription* font = pango_font_description_new();
@@ -277,6 +294,13 @@ void CanvasRenderer::DrawGlyphs(cairo_t* cr, const std::vector<Glyph>& glyphs, c
         pango_cairo_show_layout(cr, layout_);
         cairo_restore(cr);
     }
+}
+
+void CanvasRenderer::ReleaseTinted()
+{
+    for (auto& [key, tinted] : tinted_)
+        cairo_surface_destroy(tinted);
+    tinted_.clear();
 }
 
 cairo_surface_t* CanvasRenderer::TintedTexture(const Texture2D& texture, Color32 tint)

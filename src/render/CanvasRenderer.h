@@ -37,7 +37,7 @@ public:
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
     // Clears the surface to black and draws the canvases over it; the surface's size is the
-    // screen the canvases are placed on.
+    // screen the canvases are placed on. Throws when Cairo fails (out of memory, say).
     void Draw(cairo_surface_t* surface);
 
 private:
@@ -49,6 +49,7 @@ private:
     void DrawGlyphs(cairo_t* cr, const std::vector<engine::Glyph>& glyphs, const engine::UiMesh& mesh,
                     const ScreenMapper& map);
     cairo_surface_t* TintedTexture(const engine::Texture2D& texture, engine::Color32 tint);
+    void ReleaseTinted();
 
     // Textures multiplied by a colour, kept for one Draw.
     std::map<std::pair<const engine::Texture2D*, std::uint32_t>, cairo_surface_t*> tinted_;
