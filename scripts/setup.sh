@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libglm-dev libfmt-dev libspdlog-dev
   libcli11-dev libutfcpp-dev libstb-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libpango1.0-dev fonts-wqy-microhei
   clang libclang-rt-14-dev nginx-light curl
 )
 

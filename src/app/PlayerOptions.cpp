@@ -31,6 +31,20 @@ std::uint64_t WholeNumber(const std::string& option, const std::string& text)
     return number;
 }
 
+// "N[,M...]": frames after which a snapshot is taken.
+std::set<std::int64_t> FrameList(const std::string& option, const std::string& text)
+{
+    std::set<std::int64_t> frames;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        frames.insert(PositiveWholeNumber(option, text.substr(start, comma - start)));
+        if (comma == std::string::npos)
+            return frames;
+        start = comma + 1;
+    }
+}
+
 } // namespace
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
@@ -75,7 +89,24 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
         ->check(CLI::ExistingFile);
     app.add_flag("--touch", o.touch, "Run as a device that takes touches (Input.touchSupported is true)");
     app.add_option("--xapi-out", o.xapiOut, "Write the session's xAPI statements to this file instead of a learning record store");
+    AddSnapshotOptions(app, o);
     app.get_option("url")->excludes("--message");
+}
+
+void AddSnapshotOptions(CLI::App& app, PlayerOptions& o)
+{
+    auto* dir = app.add_option("--snapshot", o.snapshotDir, "Folder for PNG pictures of the canvases");
+    app.add_option_function<std::string>(
+           "--snapshot-at", [&o](const std::string& text) { o.snapshotFrames = FrameList("--snapshot-at", text); },
+           "Take a snapshot after each of these frames, N[,M...] (needs --snapshot)")
+        ->needs(dir);
+    app.add_flag("--snapshot-on-fail", o.snapshotOnFail,
+                 "Take a snapshot when the run ends with a non-zero status or an error was logged (needs --snapshot)")
+        ->needs(dir);
+    app.parse_complete_callback([&o] {
+        if (!o.snapshotDir.empty() && o.snapshotFrames.empty() && !o.snapshotOnFail)
+            throw CLI::ValidationError("--snapshot", "needs --snapshot-at or --snapshot-on-fail to say when to take one");
+    });
 }
 
 std::string MaskedArguments(std::string_view message, int argc, const char* const* argv)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,16 @@ struct PlayerOptions {
     bool touch = false;
     std::optional<std::int64_t> frames;
     std::optional<std::uint64_t> seed;
+    // Pictures of the canvases: the folder, the frames after which one is taken, and one more at
+    // the end of a failed run.
+    std::filesystem::path snapshotDir;
+    std::set<std::int64_t> snapshotFrames;
+    bool snapshotOnFail = false;
 };
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& options);
+// --snapshot DIR with --snapshot-at N[,M...] and/or --snapshot-on-fail.
+void AddSnapshotOptions(CLI::App& app, PlayerOptions& options);
 // Fills the folders left empty: the built-in folder beside the executable, the data folder in
 // $XDG_DATA_HOME/qel-player (or ~/.local/share/qel-player).
 void ResolveDefaults(PlayerOptions& options, const char* argv0);

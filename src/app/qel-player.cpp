@@ -28,6 +28,7 @@
 #include "records/CommandLineHttpController.h"
 #include "records/SessionHandOff.h"
 #include "scoring/XapiReport.h"
+#include "render/SnapshotWriter.h"
 #include "session/PlayerTypes.h"
 #include "session/SessionState.h"
 
@@ -105,7 +106,13 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
         }
         runtime.Scenes().LoadSceneNow("Start");
     }
-    return runtime.Run(o.frames);
+    std::optional<qel::render::SnapshotWriter> snapshots;
+    if (!o.snapshotDir.empty())
+        snapshots.emplace(runtime, qel::render::SnapshotWriter::Options{o.snapshotDir, o.snapshotFrames, o.snapshotOnFail});
+    const int status = runtime.Run(o.frames);
+    if (snapshots)
+        snapshots->Finish(status);
+    return status;
 }
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
     }
 };
 
-class SliderTest : public TimelineBindingTest {
+class TimelineSliderTest : public TimelineBindingTest {
 protected:
     void SetUp() override
     {
@@ -56,7 +56,7 @@ protected:
     engine::Button* stop = nullptr;
 };
 
-TEST_F(SliderTest, FollowsTheSectionEndsPastItAndRestartsAtItsStart)
+TEST_F(TimelineSliderTest, FollowsTheSectionEndsPastItAndRestartsAtItsStart)
 {
     EXPECT_TRUE(Logged("自动播放了"));
     EXPECT_TRUE(bar->IsPlaying());
@@ -80,7 +80,7 @@ TEST_F(SliderTest, FollowsTheSectionEndsPastItAndRestartsAtItsStart)
     EXPECT_FALSE(bar->IsEnd());
 }
 
-TEST_F(SliderTest, ScrubbingWhilePausedShowsThePoseAfterOneFrameOfPlayback)
+TEST_F(TimelineSliderTest, ScrubbingWhilePausedShowsThePoseAfterOneFrameOfPlayback)
 {
     pause->onClick.Invoke();
     EXPECT_TRUE(Logged("暂停"));
@@ -97,7 +97,7 @@ TEST_F(SliderTest, ScrubbingWhilePausedShowsThePoseAfterOneFrameOfPlayback)
     EXPECT_TRUE(bar->IsEnd());
 }
 
-TEST_F(SliderTest, StopEndsAtTheStartAndAutoplayOffPausesAtTheStart)
+TEST_F(TimelineSliderTest, StopEndsAtTheStartAndAutoplayOffPausesAtTheStart)
 {
     director->set_time(14);
     runtime.Frame();
