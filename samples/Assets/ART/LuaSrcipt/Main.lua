@@ -1,23 +1,36 @@
--- The sample case's entry module: the player requires it, then calls Init, SetModule and, once the
--- common canvas is up, Start. Start shows the case's first panel, MainPanel, through the layer
--- manager; the panel's binding root binds the table MainPanel below and calls its onCreate and
--- onShow. The sample has no training steps yet: once its panel is shown it ends its session,
--- which sends the learner back to the host with a normal end.
+-- The sample case, an intravenous infusion: the player requires this module, then calls Init,
+-- SetModule and, once the common canvas is up, Start. Start shows the case's panel, MainPanel,
+-- through the layer manager; the panel's binding root binds the table MainPanel below and calls
+-- its onCreate and onShow. The learner presses Start, ticks the checklist, answers the quiz and
+-- submits: the steps become the score record, which is sent before the case ends normally.
+-- A learner who has not pressed Start once the screen has been checked leaves without a score.
 Main = {}
 
--- The first panel's table: the panel's binding root finds it by the panel's name, sets
+-- The panel's table: the panel's binding root finds it by the panel's name, sets
 -- MainPanel.Content to itself (so that MainPanel.Content:UpdateView() refreshes the panel's
 -- bindings) and calls these without arguments. Its list of steps is bound: the QelBindItemList on
 -- "Steps" shows MainPanel.steps, one row per element, each row's QelItemRoot holding its element.
 MainPanel = {
     -- Shown on the panel's "Step" text by its QelBindText at every UpdateView.
-    step = "Step 1 of 1: look at the wound",
+    step = "Prepare the infusion",
     steps = {
-        { title = "Look at the wound" },
-        { title = "Clean it" },
-        { title = "Dress it" },
+        { title = "Prepare" },
+        { title = "Check" },
+        { title = "Answer" },
     },
+    -- The checklist, shown on its toggles (QelBindToggle) and changed by them.
+    handsWashed = false,
+    orderChecked = false,
+    allergyAsked = false,
+    -- The quiz, one question from an array: the answer that is right, and the learner's.
+    quiz = { { question = "quiz_question", answers = { "quiz_answer_a", "quiz_answer_b" }, right = 1 } },
+    answers = {},
 }
+
+-- Milliseconds since the epoch, as the score record reads step times.
+local function Now()
+    return os.time() * 1000
+end
 
 function MainPanel.onCreate()
     print("sample: MainPanel created")
@@ -49,9 +62,65 @@ function MainPanel.onShow()
     spare.OnCreateEnd = function()
         spare.OnCreateEnd = nil
         ReportScreen(content)
-        native.EventManager.ExecuteEvent("OnNormalQuit")
+        if not MainPanel.startTime then
+            print("sample: nobody pressed Start; the case ends without a score")
+            native.EventManager.ExecuteEvent("OnNormalQuit")
+        end
     end
     spare:Discard(spare:GetItem())
+end
+
+-- The menu: Start begins the exercise, Language switches between Chinese and English.
+function MainPanel.onStart()
+    MainPanel.startTime = MainPanel.startTime or Now()
+    print("sample: started")
+end
+
+function MainPanel.onLanguage()
+    local languages = native.LanguageManager.Ins
+    languages.Language = 1 - languages.Language
+    print("sample: language " .. languages.Language .. ", start reads " .. languages:Translate("start"))
+end
+
+function MainPanel.onHands(isOn) MainPanel.handsWashed = isOn end
+function MainPanel.onOrder(isOn) MainPanel.orderChecked = isOn end
+function MainPanel.onAllergy(isOn) MainPanel.allergyAsked = isOn end
+
+local function Answer(index)
+    MainPanel.answers[1] = index
+    print("sample: quiz answer " .. index)
+end
+function MainPanel.onAnswerA() Answer(1) end
+function MainPanel.onAnswerB() Answer(2) end
+
+-- One scored step: full marks when done, none otherwise.
+local function Step(model, title, done)
+    return { model = model, title = title, childId = title, score = done and 5 or 0, maxScore = 5,
+             repeatCount = 0, startTime = MainPanel.startTime, endTime = Now() }
+end
+
+-- Submit turns what the learner did into the step tables; the QelBindSetupSubmit on "StepSubmit"
+-- hands them to the QelGetSetupCount on "Score", which builds the score record. The case then sends
+-- it and ends.
+function MainPanel.onSubmit()
+    if not MainPanel.startTime then
+        return
+    end
+    MainPanel.record = {
+        Step("Preparation", "Wash hands", MainPanel.handsWashed),
+        Step("Preparation", "Check the order", MainPanel.orderChecked),
+        Step("Preparation", "Ask about allergies", MainPanel.allergyAsked),
+    }
+    for i, question in ipairs(MainPanel.quiz) do
+        local title = native.LanguageManager.Ins:Translate(question.question)
+        table.insert(MainPanel.record, Step("Quiz", title, MainPanel.answers[i] == question.right))
+    end
+    MainPanel.submit = true
+    MainPanel.Content:UpdateView()
+    MainPanel.submit = false
+    print("sample: submitted")
+    native.EventManager.ExecuteEvent("SendScoreData")
+    native.EventManager.ExecuteEvent("PutEndQuit")
 end
 
 function Main:Init(args)
