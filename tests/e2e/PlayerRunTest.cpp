@@ -719,4 +719,31 @@ TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
     }
 }
 
+// Host mode into an empty cache, then again from the cache: the second run asks the content
+// server for the versions only and downloads no package file.
+TEST_F(PlayerRun, ASecondHostRunPlaysFromTheCacheDownloadingNothing)
+{
+    const fs::path bareBuiltin = dir / "builtin";
+    fs::copy(fs::path(QEL_PLAYER).parent_path() / "builtin", bareBuiltin, fs::copy_options::recursive);
+    fs::remove_all(bareBuiltin / "Packages");
+    qel::assets::testing::NginxServer content(fs::path(QEL_BINARY_DIR) / "samples" / "server");
+    const fs::path data = dir / "data";
+    for (const int run : {1, 2}) {
+        SCOPED_TRACE(run);
+        const std::string accessBefore = content.AccessLog();
+        auto result = RunPlayer("--fixed-step --play-mode Host --package-path " + content.Url() + " --builtin-dir " +
+                                    bareBuiltin.string() + " --data-dir " + data.string(),
+                                dir / "err.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.out, NormalEndLine);
+        EXPECT_NE(ReadFile(data / "output_log.txt").find("sample: Start"), std::string::npos);
+        std::vector<std::string> fetched;
+        std::istringstream lines(content.AccessLog().substr(accessBefore.size()));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("GET ") != std::string::npos && line.find(".version ") == std::string::npos)
+                fetched.push_back(line);
+        EXPECT_EQ(fetched.empty(), run == 2) << content.AccessLog();
+    }
+}
+
 } // namespace
