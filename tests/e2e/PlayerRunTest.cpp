@@ -676,10 +676,10 @@ TEST_F(PlayerRun, MissingBuiltinSceneFailsWithTheSceneNamed)
     EXPECT_NE(ReadFile(dir / "err.txt").find("Start"), std::string::npos);
 }
 
-// The sample's learner: starts, switches to English, ticks two of the three checks, picks the
-// wrong drip rate and submits. Wherever the content comes from, a development start logs the
-// score record those answers earn (10 of 20: the allergy check and the quiz missed) and ends
-// normally.
+// The sample's learner: starts, switches to English, ticks two of the three checks, sets the drip
+// to 45 drops a minute, picks the wrong rate in the quiz and submits. Wherever the content comes
+// from, a development start logs the score record those answers earn (15 of 25: the allergy check
+// and the quiz missed) and ends normally.
 TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
 {
     const fs::path samples = fs::path(QEL_BINARY_DIR) / "samples";
@@ -697,12 +697,14 @@ TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
         EXPECT_EQ(result.out, NormalEndLine);
         const std::string log = ReadFile(data / "output_log.txt");
         EXPECT_NE(log.find("sample: language 1, start reads Start"), std::string::npos) << log;
+        EXPECT_NE(log.find("sample: drip rate 45 drops a minute"), std::string::npos) << log;
+        EXPECT_NE(log.find("正在滴液"), std::string::npos) << log; // the drip drips
         const std::size_t at = log.find(logged);
         ASSERT_NE(at, std::string::npos) << log;
         const std::size_t from = at + logged.size();
         nlohmann::json record = nlohmann::json::parse(log.substr(from, log.find('\n', from) - from));
-        EXPECT_EQ(record["score"], 10);
-        ASSERT_EQ(record["scoreList"].size(), 2u) << record.dump();
+        EXPECT_EQ(record["score"], 15);
+        ASSERT_EQ(record["scoreList"].size(), 3u) << record.dump();
         std::vector<std::tuple<std::string, int, int, std::string>> groups, steps;
         for (const auto& group : record["scoreList"]) {
             groups.emplace_back(group["title"], group["score"], group["maxScore"], group["evaluation"]);
@@ -710,11 +712,12 @@ TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
                 steps.emplace_back(step["title"], step["score"], step["maxScore"], step["evaluation"]);
         }
         using Row = std::tuple<std::string, int, int, std::string>;
-        EXPECT_EQ(groups, (std::vector<Row>{{"Preparation", 10, 15, "一般"}, {"Quiz", 0, 5, "一般"}}));
+        EXPECT_EQ(groups, (std::vector<Row>{{"Preparation", 10, 15, "一般"}, {"Infusion", 5, 5, "优秀"}, {"Quiz", 0, 5, "一般"}}));
         // The record is logged as it would be sent, compacted: spaces inside texts are gone too.
         EXPECT_EQ(steps, (std::vector<Row>{{"Washhands", 5, 5, "优秀"},
                                            {"Checktheorder", 5, 5, "优秀"},
                                            {"Askaboutallergies", 0, 5, "一般"},
+                                           {"Setthedriprate", 5, 5, "优秀"},
                                            {"Whatisausualadultdriprate?", 0, 5, "一般"}}));
     }
 }

@@ -22,6 +22,9 @@ MainPanel = {
     handsWashed = false,
     orderChecked = false,
     allergyAsked = false,
+    -- The drip rate in drops a second, set on the slider (QelBindSlider) and dripped by the
+    -- QelBindVenousTransfusionDropLiquid on "Drip". 40 to 60 drops a minute is right for an adult.
+    dripRate = 0,
     -- The quiz, one question from an array: the answer that is right, and the learner's.
     quiz = { { question = "quiz_question", answers = { "quiz_answer_a", "quiz_answer_b" }, right = 1 } },
     answers = {},
@@ -86,6 +89,12 @@ function MainPanel.onHands(isOn) MainPanel.handsWashed = isOn end
 function MainPanel.onOrder(isOn) MainPanel.orderChecked = isOn end
 function MainPanel.onAllergy(isOn) MainPanel.allergyAsked = isOn end
 
+function MainPanel.onDripRate(rate)
+    MainPanel.dripRate = rate
+    MainPanel.Content:UpdateFiled("dripRate")
+    print(string.format("sample: drip rate %d drops a minute", math.floor(rate * 60 + 0.5)))
+end
+
 local function Answer(index)
     MainPanel.answers[1] = index
     print("sample: quiz answer " .. index)
@@ -110,6 +119,7 @@ function MainPanel.onSubmit()
         Step("Preparation", "Wash hands", MainPanel.handsWashed),
         Step("Preparation", "Check the order", MainPanel.orderChecked),
         Step("Preparation", "Ask about allergies", MainPanel.allergyAsked),
+        Step("Infusion", "Set the drip rate", MainPanel.dripRate >= 40 / 60 and MainPanel.dripRate <= 1),
     }
     for i, question in ipairs(MainPanel.quiz) do
         local title = native.LanguageManager.Ins:Translate(question.question)
