@@ -677,9 +677,9 @@ TEST_F(PlayerRun, MissingBuiltinSceneFailsWithTheSceneNamed)
 }
 
 // The sample's learner: starts, switches to English, ticks two of the three checks, sets the drip
-// to 45 drops a minute, picks the wrong rate in the quiz and submits. Wherever the content comes
-// from, a development start logs the score record those answers earn (15 of 25: the allergy check
-// and the quiz missed) and ends normally.
+// to 45 drops a minute, picks the wrong rate in the quiz, drags the tourniquet and the cannula onto
+// the arm and submits. Wherever the content comes from, a development start logs the score record
+// those answers earn (20 of 30: the allergy check and the quiz missed) and ends normally.
 TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
 {
     const fs::path samples = fs::path(QEL_BINARY_DIR) / "samples";
@@ -699,11 +699,12 @@ TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
         EXPECT_NE(log.find("sample: language 1, start reads Start"), std::string::npos) << log;
         EXPECT_NE(log.find("sample: drip rate 45 drops a minute"), std::string::npos) << log;
         EXPECT_NE(log.find("正在滴液"), std::string::npos) << log; // the drip drips
+        EXPECT_NE(log.find("sample: cannula in its place true, both on the arm true"), std::string::npos) << log;
         const std::size_t at = log.find(logged);
         ASSERT_NE(at, std::string::npos) << log;
         const std::size_t from = at + logged.size();
         nlohmann::json record = nlohmann::json::parse(log.substr(from, log.find('\n', from) - from));
-        EXPECT_EQ(record["score"], 15);
+        EXPECT_EQ(record["score"], 20);
         ASSERT_EQ(record["scoreList"].size(), 3u) << record.dump();
         std::vector<std::tuple<std::string, int, int, std::string>> groups, steps;
         for (const auto& group : record["scoreList"]) {
@@ -712,11 +713,12 @@ TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
                 steps.emplace_back(step["title"], step["score"], step["maxScore"], step["evaluation"]);
         }
         using Row = std::tuple<std::string, int, int, std::string>;
-        EXPECT_EQ(groups, (std::vector<Row>{{"Preparation", 10, 15, "一般"}, {"Infusion", 5, 5, "优秀"}, {"Quiz", 0, 5, "一般"}}));
+        EXPECT_EQ(groups, (std::vector<Row>{{"Preparation", 10, 15, "一般"}, {"Infusion", 10, 10, "优秀"}, {"Quiz", 0, 5, "一般"}}));
         // The record is logged as it would be sent, compacted: spaces inside texts are gone too.
         EXPECT_EQ(steps, (std::vector<Row>{{"Washhands", 5, 5, "优秀"},
                                            {"Checktheorder", 5, 5, "优秀"},
                                            {"Askaboutallergies", 0, 5, "一般"},
+                                           {"Placethetourniquetandthecannula", 5, 5, "优秀"},
                                            {"Setthedriprate", 5, 5, "优秀"},
                                            {"Whatisausualadultdriprate?", 0, 5, "一般"}}));
     }

@@ -89,6 +89,18 @@ function MainPanel.onHands(isOn) MainPanel.handsWashed = isOn end
 function MainPanel.onOrder(isOn) MainPanel.orderChecked = isOn end
 function MainPanel.onAllergy(isOn) MainPanel.allergyAsked = isOn end
 
+-- The arm: the QelBindDragEx on "Pieces" calls these with "Drag" while a piece moves and, when it
+-- is let go, with "true"/"false" (it sits in its own slot) and "true"/"false" (both slots taken).
+function MainPanel.onTourniquet(right, all)
+    if all then MainPanel.tourniquetPlaced = right == "true" end
+end
+function MainPanel.onCannula(right, all)
+    if all then
+        MainPanel.cannulaPlaced = right == "true"
+        print("sample: cannula in its place " .. right .. ", both on the arm " .. all)
+    end
+end
+
 function MainPanel.onDripRate(rate)
     MainPanel.dripRate = rate
     MainPanel.Content:UpdateFiled("dripRate")
@@ -119,6 +131,7 @@ function MainPanel.onSubmit()
         Step("Preparation", "Wash hands", MainPanel.handsWashed),
         Step("Preparation", "Check the order", MainPanel.orderChecked),
         Step("Preparation", "Ask about allergies", MainPanel.allergyAsked),
+        Step("Infusion", "Place the tourniquet and the cannula", MainPanel.tourniquetPlaced and MainPanel.cannulaPlaced),
         Step("Infusion", "Set the drip rate", MainPanel.dripRate >= 40 / 60 and MainPanel.dripRate <= 1),
     }
     for i, question in ipairs(MainPanel.quiz) do
