@@ -1,8 +1,9 @@
 -- The sample case, an intravenous infusion: the player requires this module, then calls Init,
 -- SetModule and, once the common canvas is up, Start. Start shows the case's panel, MainPanel,
 -- through the layer manager; the panel's binding root binds the table MainPanel below and calls
--- its onCreate and onShow. The learner presses Start, ticks the checklist, answers the quiz and
--- submits: the steps become the score record, which is sent before the case ends normally.
+-- its onCreate and onShow. The learner presses Start, ticks the checklist, drags the tourniquet
+-- and the cannula onto the arm, sets the drip rate, answers the quiz and submits: the steps become
+-- the score record, which is sent before the case ends normally.
 -- A learner who has not pressed Start once the screen has been checked leaves without a score.
 Main = {}
 
@@ -25,8 +26,9 @@ MainPanel = {
     -- The drip rate in drops a second, set on the slider (QelBindSlider) and dripped by the
     -- QelBindVenousTransfusionDropLiquid on "Drip". 40 to 60 drops a minute is right for an adult.
     dripRate = 0,
-    -- The quiz, one question from an array: the answer that is right, and the learner's.
-    quiz = { { question = "quiz_question", answers = { "quiz_answer_a", "quiz_answer_b" }, right = 1 } },
+    -- The quiz: per question its text key and the number of the right answer (the answer buttons
+    -- of "Quiz" show theirs); the learner's answers.
+    quiz = { { question = "quiz_question", right = 1 } },
     answers = {},
 }
 
