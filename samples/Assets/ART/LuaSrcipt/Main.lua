@@ -26,15 +26,32 @@ MainPanel = {
     -- The drip rate in drops a second, set on the slider (QelBindSlider) and dripped by the
     -- QelBindVenousTransfusionDropLiquid on "Drip". 40 to 60 drops a minute is right for an adult.
     dripRate = 0,
-    -- The quiz: per question its text key and the number of the right answer (the answer buttons
-    -- of "Quiz" show theirs); the learner's answers.
-    quiz = { { question = "quiz_question", right = 1 } },
+    -- The quiz: per question its text key, its answers' keys and the number of the right one; the
+    -- learner's answers. The question shows on "Quiz/Question" (QelBindText on `question`), its
+    -- answers as the rows of the QelBindItemList on "Quiz" (`quizAnswers`), one button each.
+    quiz = { { question = "quiz_question", answers = { "quiz_answer_a", "quiz_answer_b" }, right = 1 } },
     answers = {},
 }
 
 -- Milliseconds since the epoch, as the score record reads step times.
 local function Now()
     return os.time() * 1000
+end
+
+-- Fills the quiz's question and answer rows in the learner's language; each row's `pick` is
+-- what its button calls.
+local function ShowQuestion(index)
+    local languages = native.LanguageManager.Ins
+    local question = MainPanel.quiz[index]
+    MainPanel.question = languages:Translate(question.question)
+    MainPanel.quizAnswers = {}
+    for i, key in ipairs(question.answers) do
+        MainPanel.quizAnswers[i] = { text = languages:Translate(key), pick = function()
+            MainPanel.answers[index] = i
+            print("sample: quiz answer " .. i)
+        end }
+    end
+    MainPanel.Content:UpdateView()
 end
 
 function MainPanel.onCreate()
@@ -60,7 +77,7 @@ end
 
 function MainPanel.onShow()
     print("sample: MainPanel shown")
-    MainPanel.Content:UpdateView()
+    ShowQuestion(1)
     local panel = MainPanel.Content:GetObject().transform
     local content = panel:Find("Steps/Content")
     local spare = MainPanel.Content.BindingList[1]
@@ -85,6 +102,7 @@ function MainPanel.onLanguage()
     local languages = native.LanguageManager.Ins
     languages.Language = 1 - languages.Language
     print("sample: language " .. languages.Language .. ", start reads " .. languages:Translate("start"))
+    ShowQuestion(1)
 end
 
 function MainPanel.onHands(isOn) MainPanel.handsWashed = isOn end
@@ -108,13 +126,6 @@ function MainPanel.onDripRate(rate)
     MainPanel.Content:UpdateFiled("dripRate")
     print(string.format("sample: drip rate %d drops a minute", math.floor(rate * 60 + 0.5)))
 end
-
-local function Answer(index)
-    MainPanel.answers[1] = index
-    print("sample: quiz answer " .. index)
-end
-function MainPanel.onAnswerA() Answer(1) end
-function MainPanel.onAnswerB() Answer(2) end
 
 -- One scored step: full marks when done, none otherwise.
 local function Step(model, title, done)
