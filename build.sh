@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# ./build.sh run   set up, build and run the player on its built-in default
+# ./build.sh run   set up, build and run the player on its built-in default (the sample, played by
+#                  samples/learner.jsonl unless other player options are given)
 # ./build.sh test  set up, build and run every test (plus the unit tests under sanitizers)
 # ./build.sh bench set up, build and run the benchmarks, each printing its ratio to a baseline
 set -euo pipefail
@@ -26,6 +27,10 @@ case "${1:-}" in
     ./scripts/setup.sh
     configure_and_build "$tree"
     shift
+    # Without arguments the sample case is played by its learner's input script.
+    if [ $# -eq 0 ]; then
+      set -- --fixed-step --input samples/learner.jsonl
+    fi
     exec "$tree"/bin/qel-player "$@"
     ;;
   test)

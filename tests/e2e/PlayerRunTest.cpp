@@ -19,6 +19,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include <openssl/evp.h>
 
@@ -690,6 +691,81 @@ TEST_F(PlayerRun, MissingBuiltinSceneFailsWithTheSceneNamed)
                             dir / "err.txt");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(ReadFile(dir / "err.txt").find("Start"), std::string::npos);
+}
+
+// The sample's learner: starts, switches to English, ticks two of the three checks, sets the drip
+// to 45 drops a minute, picks the wrong rate in the quiz, drags the tourniquet and the cannula onto
+// the arm and submits. Wherever the content comes from, a development start logs the score record
+// those answers earn (20 of 30: the allergy check and the quiz missed) and ends normally.
+TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
+{
+    const fs::path samples = fs::path(QEL_BINARY_DIR) / "samples";
+    const std::string input = " --input " + (samples / "source" / "learner.jsonl").string();
+    const std::vector<std::pair<std::string, std::string>> modes{
+        {"EditorSimulate", "--play-mode EditorSimulate --content-dir " + (samples / "source").string()},
+        {"Offline", "--play-mode Offline"},
+    };
+    constexpr std::string_view logged = "development start: no training record exists, so the score record is not sent: ";
+    for (const auto& [mode, args] : modes) {
+        SCOPED_TRACE(mode);
+        const fs::path data = dir / ("data-" + mode);
+        auto result = RunPlayer("--fixed-step " + args + input + " --data-dir " + data.string(), dir / "err.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.out, NormalEndLine);
+        const std::string log = ReadFile(data / "output_log.txt");
+        EXPECT_NE(log.find("sample: language 1, start reads Start"), std::string::npos) << log;
+        EXPECT_NE(log.find("sample: drip rate 45 drops a minute"), std::string::npos) << log;
+        EXPECT_NE(log.find("正在滴液"), std::string::npos) << log; // the drip drips
+        EXPECT_NE(log.find("sample: cannula in its place true, both on the arm true"), std::string::npos) << log;
+        const std::size_t at = log.find(logged);
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::size_t from = at + logged.size();
+        nlohmann::json record = nlohmann::json::parse(log.substr(from, log.find('\n', from) - from));
+        EXPECT_EQ(record["score"], 20);
+        ASSERT_EQ(record["scoreList"].size(), 3u) << record.dump();
+        std::vector<std::tuple<std::string, int, int, std::string>> groups, steps;
+        for (const auto& group : record["scoreList"]) {
+            groups.emplace_back(group["title"], group["score"], group["maxScore"], group["evaluation"]);
+            for (const auto& step : group["scoreItemList"])
+                steps.emplace_back(step["title"], step["score"], step["maxScore"], step["evaluation"]);
+        }
+        using Row = std::tuple<std::string, int, int, std::string>;
+        EXPECT_EQ(groups, (std::vector<Row>{{"Preparation", 10, 15, "一般"}, {"Infusion", 10, 10, "优秀"}, {"Quiz", 0, 5, "一般"}}));
+        // The record is logged as it would be sent, compacted: spaces inside texts are gone too.
+        EXPECT_EQ(steps, (std::vector<Row>{{"Washhands", 5, 5, "优秀"},
+                                           {"Checktheorder", 5, 5, "优秀"},
+                                           {"Askaboutallergies", 0, 5, "一般"},
+                                           {"Placethetourniquetandthecannula", 5, 5, "优秀"},
+                                           {"Setthedriprate", 5, 5, "优秀"},
+                                           {"Whatisausualadultdriprate?", 0, 5, "一般"}}));
+    }
+}
+
+// Host mode into an empty cache, then again from the cache: the second run asks the content
+// server for the versions only and downloads no package file.
+TEST_F(PlayerRun, ASecondHostRunPlaysFromTheCacheDownloadingNothing)
+{
+    const fs::path bareBuiltin = dir / "builtin";
+    fs::copy(fs::path(QEL_PLAYER).parent_path() / "builtin", bareBuiltin, fs::copy_options::recursive);
+    fs::remove_all(bareBuiltin / "Packages");
+    qel::assets::testing::NginxServer content(fs::path(QEL_BINARY_DIR) / "samples" / "server");
+    const fs::path data = dir / "data";
+    for (const int run : {1, 2}) {
+        SCOPED_TRACE(run);
+        const std::string accessBefore = content.AccessLog();
+        auto result = RunPlayer("--fixed-step --play-mode Host --package-path " + content.Url() + " --builtin-dir " +
+                                    bareBuiltin.string() + " --data-dir " + data.string(),
+                                dir / "err.txt");
+        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+        EXPECT_EQ(result.out, NormalEndLine);
+        EXPECT_NE(ReadFile(data / "output_log.txt").find("sample: Start"), std::string::npos);
+        std::vector<std::string> fetched;
+        std::istringstream lines(content.AccessLog().substr(accessBefore.size()));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("GET ") != std::string::npos && line.find(".version ") == std::string::npos)
+                fetched.push_back(line);
+        EXPECT_EQ(fetched.empty(), run == 2) << content.AccessLog();
+    }
 }
 
 } // namespace

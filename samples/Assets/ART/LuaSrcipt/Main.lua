@@ -1,23 +1,58 @@
--- The sample case's entry module: the player requires it, then calls Init, SetModule and, once the
--- common canvas is up, Start. Start shows the case's first panel, MainPanel, through the layer
--- manager; the panel's binding root binds the table MainPanel below and calls its onCreate and
--- onShow. The sample has no training steps yet: once its panel is shown it ends its session,
--- which sends the learner back to the host with a normal end.
+-- The sample case, an intravenous infusion: the player requires this module, then calls Init,
+-- SetModule and, once the common canvas is up, Start. Start shows the case's panel, MainPanel,
+-- through the layer manager; the panel's binding root binds the table MainPanel below and calls
+-- its onCreate and onShow. The learner presses Start, ticks the checklist, drags the tourniquet
+-- and the cannula onto the arm, sets the drip rate, answers the quiz and submits: the steps become
+-- the score record, which is sent before the case ends normally.
+-- A learner who has not pressed Start once the screen has been checked leaves without a score.
 Main = {}
 
--- The first panel's table: the panel's binding root finds it by the panel's name, sets
+-- The panel's table: the panel's binding root finds it by the panel's name, sets
 -- MainPanel.Content to itself (so that MainPanel.Content:UpdateView() refreshes the panel's
 -- bindings) and calls these without arguments. Its list of steps is bound: the QelBindItemList on
 -- "Steps" shows MainPanel.steps, one row per element, each row's QelItemRoot holding its element.
 MainPanel = {
     -- Shown on the panel's "Step" text by its QelBindText at every UpdateView.
-    step = "Step 1 of 1: look at the wound",
+    step = "Prepare the infusion",
     steps = {
-        { title = "Look at the wound" },
-        { title = "Clean it" },
-        { title = "Dress it" },
+        { title = "Prepare" },
+        { title = "Check" },
+        { title = "Answer" },
     },
+    -- The checklist, shown on its toggles (QelBindToggle) and changed by them.
+    handsWashed = false,
+    orderChecked = false,
+    allergyAsked = false,
+    -- The drip rate in drops a second, set on the slider (QelBindSlider) and dripped by the
+    -- QelBindVenousTransfusionDropLiquid on "Drip". 40 to 60 drops a minute is right for an adult.
+    dripRate = 0,
+    -- The quiz: per question its text key, its answers' keys and the number of the right one; the
+    -- learner's answers. The question shows on "Quiz/Question" (QelBindText on `question`), its
+    -- answers as the rows of the QelBindItemList on "Quiz" (`quizAnswers`), one button each.
+    quiz = { { question = "quiz_question", answers = { "quiz_answer_a", "quiz_answer_b" }, right = 1 } },
+    answers = {},
 }
+
+-- Milliseconds since the epoch, as the score record reads step times.
+local function Now()
+    return os.time() * 1000
+end
+
+-- Fills the quiz's question and answer rows in the learner's language; each row's `pick` is
+-- what its button calls.
+local function ShowQuestion(index)
+    local languages = native.LanguageManager.Ins
+    local question = MainPanel.quiz[index]
+    MainPanel.question = languages:Translate(question.question)
+    MainPanel.quizAnswers = {}
+    for i, key in ipairs(question.answers) do
+        MainPanel.quizAnswers[i] = { text = languages:Translate(key), pick = function()
+            MainPanel.answers[index] = i
+            print("sample: quiz answer " .. i)
+        end }
+    end
+    MainPanel.Content:UpdateView()
+end
 
 function MainPanel.onCreate()
     print("sample: MainPanel created")
@@ -42,16 +77,86 @@ end
 
 function MainPanel.onShow()
     print("sample: MainPanel shown")
-    MainPanel.Content:UpdateView()
+    ShowQuestion(1)
     local panel = MainPanel.Content:GetObject().transform
     local content = panel:Find("Steps/Content")
     local spare = MainPanel.Content.BindingList[1]
     spare.OnCreateEnd = function()
         spare.OnCreateEnd = nil
         ReportScreen(content)
-        native.EventManager.ExecuteEvent("OnNormalQuit")
+        if not MainPanel.startTime then
+            print("sample: nobody pressed Start; the case ends without a score")
+            native.EventManager.ExecuteEvent("OnNormalQuit")
+        end
     end
     spare:Discard(spare:GetItem())
+end
+
+-- The menu: Start begins the exercise, Language switches between Chinese and English.
+function MainPanel.onStart()
+    MainPanel.startTime = MainPanel.startTime or Now()
+    print("sample: started")
+end
+
+function MainPanel.onLanguage()
+    local languages = native.LanguageManager.Ins
+    languages.Language = 1 - languages.Language
+    print("sample: language " .. languages.Language .. ", start reads " .. languages:Translate("start"))
+    ShowQuestion(1)
+end
+
+function MainPanel.onHands(isOn) MainPanel.handsWashed = isOn end
+function MainPanel.onOrder(isOn) MainPanel.orderChecked = isOn end
+function MainPanel.onAllergy(isOn) MainPanel.allergyAsked = isOn end
+
+-- The arm: the QelBindDragEx on "Pieces" calls these with "Drag" while a piece moves and, when it
+-- is let go, with "true"/"false" (it sits in its own slot) and "true"/"false" (both slots taken).
+function MainPanel.onTourniquet(right, all)
+    if all then MainPanel.tourniquetPlaced = right == "true" end
+end
+function MainPanel.onCannula(right, all)
+    if all then
+        MainPanel.cannulaPlaced = right == "true"
+        print("sample: cannula in its place " .. right .. ", both on the arm " .. all)
+    end
+end
+
+function MainPanel.onDripRate(rate)
+    MainPanel.dripRate = rate
+    MainPanel.Content:UpdateFiled("dripRate")
+    print(string.format("sample: drip rate %d drops a minute", math.floor(rate * 60 + 0.5)))
+end
+
+-- One scored step: full marks when done, none otherwise.
+local function Step(model, title, done)
+    return { model = model, title = title, childId = title, score = done and 5 or 0, maxScore = 5,
+             repeatCount = 0, startTime = MainPanel.startTime, endTime = Now() }
+end
+
+-- Submit turns what the learner did into the step tables; the QelBindSetupSubmit on "StepSubmit"
+-- hands them to the QelGetSetupCount on "Score", which builds the score record. The case then sends
+-- it and ends.
+function MainPanel.onSubmit()
+    if not MainPanel.startTime then
+        return
+    end
+    MainPanel.record = {
+        Step("Preparation", "Wash hands", MainPanel.handsWashed),
+        Step("Preparation", "Check the order", MainPanel.orderChecked),
+        Step("Preparation", "Ask about allergies", MainPanel.allergyAsked),
+        Step("Infusion", "Place the tourniquet and the cannula", MainPanel.tourniquetPlaced and MainPanel.cannulaPlaced),
+        Step("Infusion", "Set the drip rate", MainPanel.dripRate >= 40 / 60 and MainPanel.dripRate <= 1),
+    }
+    for i, question in ipairs(MainPanel.quiz) do
+        local title = native.LanguageManager.Ins:Translate(question.question)
+        table.insert(MainPanel.record, Step("Quiz", title, MainPanel.answers[i] == question.right))
+    end
+    MainPanel.submit = true
+    MainPanel.Content:UpdateView()
+    MainPanel.submit = false
+    print("sample: submitted")
+    native.EventManager.ExecuteEvent("SendScoreData")
+    native.EventManager.ExecuteEvent("PutEndQuit")
 end
 
 function Main:Init(args)
