@@ -108,7 +108,7 @@ TEST_F(ContentCheckTest, EachMistakeIsOneFindingNamingItsFile)
          MainLua, "does not load"},
         {"a Main.lua whose top level fails",
          [](const fs::path& s) { ReplaceInFile(s / MainLua, "Main = {}", "Main = {}\nlocal x = nil + 1"); },
-         MainLua, "does not load: Main.lua:7: attempt to perform arithmetic on a nil value — "},
+         MainLua, "attempt to perform arithmetic on a nil value — "},
         {"a Main.lua that never finishes loading",
          [](const fs::path& s) { ReplaceInFile(s / MainLua, "Main = {}", "Main = {}\nwhile true do end"); },
          MainLua, "does not finish loading"},

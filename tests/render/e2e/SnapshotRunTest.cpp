@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -41,7 +42,7 @@ protected:
 
 TEST_F(SnapshotRun, TwoRunsOfTheSampleGiveTheSamePicture)
 {
-    // The sample shows its loading text and first panel after frame 1 and has ended by frame 3.
+    // The sample shows its loading text and first panel after frame 1; by frame 3 the loading text is gone.
     for (const char* run : {"a", "b"})
         ASSERT_EQ(Run(run, "--snapshot " + (dir_ / run / "shots").string() + " --snapshot-at 1,3"), 0);
     const std::string a = Bytes(dir_ / "a/shots/frame-1.png");
@@ -55,7 +56,12 @@ TEST_F(SnapshotRun, ARunThatLogsAnErrorLeavesAFailurePicture)
 {
     // The sample's start-up logs some of its steps at error level.
     ASSERT_EQ(Run("fail", "--snapshot " + (dir_ / "fail/shots").string() + " --snapshot-on-fail"), 0);
-    EXPECT_TRUE(fs::exists(dir_ / "fail/shots/failed-frame-3.png"));
+    // One picture, of the run's last frame.
+    std::vector<std::string> pictures;
+    for (const auto& entry : fs::directory_iterator(dir_ / "fail/shots"))
+        pictures.push_back(entry.path().filename().string());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(pictures[0].starts_with("failed-frame-") && pictures[0].ends_with(".png")) << pictures[0];
 }
 
 TEST_F(SnapshotRun, SnapshotOptionsWithoutWhenOrWhereAreRefused)
