@@ -109,6 +109,7 @@ void ContentTest::Finish(std::int64_t frames, double time)
             Decide(check, {false, nullptr}, frames, fmt::format("never checked: the run ended at frame {}", frames));
     }
     pending_.clear();
+    std::ranges::stable_sort(results_, {}, [](const Result& r) { return r.check.Line(); });
 }
 
 bool ContentTest::Failed() const
