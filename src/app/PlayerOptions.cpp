@@ -86,6 +86,9 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
     app.add_option("--report", o.reportFile, "Write a JSON report of the run's checks, end record and errors");
     app.add_option("--junit", o.junitFile, "Write the run's checks as a JUnit XML file");
     app.add_option_function<std::string>(
+        "--dump-tree", [&o](const std::string& text) { o.dumpTreeFrame = PositiveWholeNumber("--dump-tree", text); },
+        "Write the object tree at the start of this frame to <data-dir>/tree-FRAME.json");
+    app.add_option_function<std::string>(
         "--seed", [&o](const std::string& text) { o.seed = WholeNumber("--seed", text); },
         "Seed of the random numbers, to replay a run (default: from the clock, logged)");
     app.add_option("--input", o.inputFile, "File of timed pointer, touch and key actions to play back")

@@ -40,6 +40,8 @@ struct PlayerOptions {
     bool failFast = false;
     std::filesystem::path reportFile;
     std::filesystem::path junitFile;
+    // The frame whose object tree is written to <data-dir>/tree-<frame>.json.
+    std::optional<std::int64_t> dumpTreeFrame;
     std::optional<std::uint64_t> seed;
 };
 

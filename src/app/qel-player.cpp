@@ -34,6 +34,7 @@
 #include "session/SessionState.h"
 #include "testing/ContentTest.h"
 #include "testing/TestReport.h"
+#include "testing/TreeDump.h"
 
 using namespace qel::engine;
 
@@ -118,6 +119,11 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
     Screen::SetSize(o.screenWidth, o.screenHeight);
     if (!o.inputFile.empty() || o.touch)
         Input::Install(runtime, o.inputFile.empty() ? nullptr : InputScript::Load(o.inputFile, test.LineReader()), o.touch);
+    const auto treeFile = o.dataDir / ("tree-" + std::to_string(o.dumpTreeFrame.value_or(0)) + ".json");
+    if (o.dumpTreeFrame) {
+        std::filesystem::remove(treeFile);
+        qel::testing::TreeDump::Schedule(runtime, *o.dumpTreeFrame, treeFile);
+    }
     const bool testRun = IsTestRun(o, test);
     if (testRun)
         test.Install(runtime);
@@ -144,6 +150,9 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
         runtime.Scenes().LoadSceneNow("Start");
     }
     int status = RunFrames(runtime, o) ? runtime.ExitCode() : qel::StoppedBeforeTheEnd;
+    if (o.dumpTreeFrame && !std::filesystem::exists(treeFile))
+        Log::Warning("--dump-tree {}: no object tree written, the run ended at frame {}", *o.dumpTreeFrame,
+                     Time::get_frameCount());
     if (!testRun)
         return status;
     test.Finish(Time::get_frameCount(), Time::get_time());

@@ -1,9 +1,6 @@
 #include "testing/TestReport.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <stdexcept>
+#include "testing/WholeFile.h"
 
 #include <fmt/format.h>
 
@@ -38,22 +35,6 @@ std::string FailureText(const ContentTest& test, const ContentTest::Result& r)
     if (!r.note.empty())
         text += " (" + r.note + ")";
     return text;
-}
-
-void WriteWhole(const std::filesystem::path& file, const std::string& text)
-{
-    const std::filesystem::path partial = file.string() + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-            throw std::runtime_error(fmt::format("cannot write the report '{}': {}", file.string(), std::strerror(errno)));
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, file, ec);
-    if (ec)
-        throw std::runtime_error(fmt::format("cannot write the report '{}': {}", file.string(), ec.message()));
 }
 
 } // namespace
@@ -115,12 +96,12 @@ std::string TestReport::JUnit(const ContentTest& test)
 
 void TestReport::WriteJson(const ContentTest& test, const std::filesystem::path& file)
 {
-    WriteWhole(file, Json(test).dump(2) + "\n");
+    WriteWholeFile(file, Json(test).dump(2) + "\n", "report");
 }
 
 void TestReport::WriteJUnit(const ContentTest& test, const std::filesystem::path& file)
 {
-    WriteWhole(file, JUnit(test));
+    WriteWholeFile(file, JUnit(test), "report");
 }
 
 } // namespace qel::testing

@@ -750,4 +750,22 @@ TEST_F(PlayerTestRun, FailFastStopsAtTheFirstFailedCheck)
     EXPECT_EQ(report["checks"][1]["note"], "never checked: the run ended at frame 1");
 }
 
+TEST_F(PlayerRun, TheObjectTreeOfAFrameIsWrittenToTheDataFolder)
+{
+    const fs::path data = dir / "data";
+    auto result = RunPlayer("--fixed-step --dump-tree 2 --data-dir " + data.string(), dir / "err.txt");
+    EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+    const auto tree = nlohmann::json::parse(ReadFile(data / "tree-2.json"));
+    EXPECT_EQ(tree["frame"], 2);
+    const std::string text = tree.dump();
+    EXPECT_NE(text.find(R"("path":"Canvas/FixedLayer/MainPanel/Title","rect":)"), std::string::npos) << text.substr(0, 3000);
+    EXPECT_NE(text.find(R"("text":"Wound care: first assessment")"), std::string::npos);
+    // A frame the run never reaches writes nothing and says so.
+    auto late = RunPlayer("--fixed-step --dump-tree 5000 --data-dir " + data.string(), dir / "err.txt");
+    EXPECT_EQ(late.status, 0);
+    EXPECT_FALSE(fs::exists(data / "tree-5000.json"));
+    EXPECT_NE(ReadFile(dir / "err.txt").find("--dump-tree 5000: no object tree written, the run ended at frame 3"),
+              std::string::npos);
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "testing/ContentTest.h"
 #include "testing/TestReport.h"
+#include "testing/TreeDump.h"
 
 using namespace qel::engine;
 using qel::testing::ContentCheck;
@@ -200,6 +201,26 @@ TEST(ContentTestTest, AReportIsWrittenWholeOrNamesTheFile)
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find((dir / "missing" / "r.xml").string()), std::string::npos) << e.what();
     }
+}
+
+TEST(TreeDumpTest, TheTreeShowsActiveFlagsTextsRectsAndComponents)
+{
+    CheckedScene scene;
+    scene.Run(1);
+    const auto tree = qel::testing::TreeDump::Tree();
+    ASSERT_EQ(tree["scenes"].size(), 1u);
+    const auto& canvas = tree["scenes"][0]["roots"][0];
+    EXPECT_EQ(canvas["path"], "Canvas");
+    ASSERT_EQ(canvas["children"].size(), 2u);
+    const auto& panel = canvas["children"][0];
+    EXPECT_EQ(panel["path"], "Canvas/Panel");
+    EXPECT_EQ(panel["activeSelf"], false);
+    EXPECT_FALSE(panel.contains("rect")); // no UI element
+    const auto& title = canvas["children"][1];
+    EXPECT_EQ(title["text"], "病例 MT0001");
+    EXPECT_EQ(title["rect"]["local"].size(), 4u);
+    ASSERT_EQ(title["components"].size(), 2u);
+    EXPECT_EQ(title["components"][1], (nlohmann::json{{"type", "Text"}, {"enabled", true}}));
 }
 
 } // namespace
