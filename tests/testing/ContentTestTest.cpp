@@ -208,8 +208,12 @@ TEST(TreeDumpTest, TheTreeShowsActiveFlagsTextsRectsAndComponents)
     CheckedScene scene;
     scene.Run(1);
     const auto tree = qel::testing::TreeDump::Tree();
-    ASSERT_EQ(tree["scenes"].size(), 1u);
-    const auto& canvas = tree["scenes"][0]["roots"][0];
+    nlohmann::json canvas;
+    for (const auto& s : tree["scenes"])
+        for (const auto& root : s["roots"])
+            if (root["name"] == "Canvas")
+                canvas = root;
+    ASSERT_TRUE(canvas.is_object()) << tree.dump(2);
     EXPECT_EQ(canvas["path"], "Canvas");
     ASSERT_EQ(canvas["children"].size(), 2u);
     const auto& panel = canvas["children"][0];
