@@ -15,6 +15,11 @@ using Json = nlohmann::json;
 namespace {
 // How a script error's text goes on after the script's message (lua::LuaError).
 constexpr std::string_view TracebackMark = "\nstack traceback:";
+
+bool IsScriptError(std::string_view line)
+{
+    return line.find(TracebackMark) != std::string_view::npos;
+}
 } // namespace
 
 ContentTest::ContentTest(std::string scriptName, bool failFast, int failStatus)
@@ -23,7 +28,12 @@ ContentTest::ContentTest(std::string scriptName, bool failFast, int failStatus)
           if (level != engine::LogLevel::Error)
               return;
           std::lock_guard lock(errorsLock_);
-          errors_.emplace_back(line);
+          if (IsScriptError(line))
+              ++scriptErrors_;
+          if (errors_.size() < MaxErrors)
+              errors_.emplace_back(line);
+          else
+              ++errorsLeftOut_;
       })
 {
 }
@@ -116,7 +126,8 @@ bool ContentTest::Failed() const
 {
     if (std::ranges::any_of(results_, [](const Result& r) { return !r.passed; }))
         return true;
-    return !ScriptErrors().empty();
+    std::lock_guard lock(errorsLock_);
+    return scriptErrors_ > 0;
 }
 
 std::vector<std::string> ContentTest::Errors() const
@@ -128,10 +139,14 @@ std::vector<std::string> ContentTest::Errors() const
 std::vector<std::string> ContentTest::ScriptErrors() const
 {
     std::vector<std::string> found;
-    std::ranges::copy_if(Errors(), std::back_inserter(found), [](const std::string& line) {
-        return line.find(TracebackMark) != std::string::npos;
-    });
+    std::ranges::copy_if(Errors(), std::back_inserter(found), [](const std::string& line) { return IsScriptError(line); });
     return found;
+}
+
+std::size_t ContentTest::ErrorsLeftOut() const
+{
+    std::lock_guard lock(errorsLock_);
+    return errorsLeftOut_;
 }
 
 } // namespace qel::testing

@@ -63,6 +63,9 @@ public:
     // errors fail the run.
     std::vector<std::string> Errors() const;
     std::vector<std::string> ScriptErrors() const;
+    // Error lines past the first MaxErrors are counted, not kept.
+    static constexpr std::size_t MaxErrors = 1000;
+    std::size_t ErrorsLeftOut() const;
     std::int64_t Frames() const { return frames_; }
     double Time() const { return time_; }
     const std::string& ScriptName() const { return scriptName_; }
@@ -88,6 +91,8 @@ private:
     bool stopped_ = false;
     mutable std::mutex errorsLock_;
     std::vector<std::string> errors_;
+    std::size_t errorsLeftOut_ = 0;
+    std::size_t scriptErrors_ = 0;
     engine::ScopedLogListener errorListener_;
 };
 

@@ -55,6 +55,7 @@ nlohmann::json TestReport::Json(const ContentTest& test)
             {"session_end", test.SessionEndRecord()},
             {"errors", test.Errors()},
             {"script_errors", test.ScriptErrors()},
+            {"errors_left_out", test.ErrorsLeftOut()},
             {"frames", test.Frames()},
             {"time", test.Time()}};
 }

@@ -183,6 +183,22 @@ TEST(ContentTestTest, ScriptErrorsLoggedFailTheRunAndAreReported)
     EXPECT_NE(TestReport::JUnit(test).find("1 script errors logged"), std::string::npos);
 }
 
+// A run that logs without end keeps a bounded list, and a late script error still fails it.
+TEST(ContentTestTest, ErrorLinesAreKeptUpToALimitAndCountedBeyond)
+{
+    ContentTest test("run.jsonl", false, FailStatus);
+    Log::SetConsole(false);
+    for (std::size_t i = 0; i < ContentTest::MaxErrors + 5; ++i)
+        Log::Error("noise");
+    EXPECT_FALSE(test.Failed());
+    Log::Error("late\nstack traceback:\n\tMain.lua:1:");
+    Log::SetConsole(true);
+    EXPECT_TRUE(test.Failed());
+    const auto report = TestReport::Json(test);
+    EXPECT_EQ(report["errors"].size(), ContentTest::MaxErrors);
+    EXPECT_EQ(report["errors_left_out"], 6);
+}
+
 TEST(ContentTestTest, AReportIsWrittenWholeOrNamesTheFile)
 {
     ContentTest test("run.jsonl", false, FailStatus);
