@@ -623,7 +623,8 @@ TEST_F(PlayerRun, ARejectedLaunchUrlIsShownMasked)
 TEST_F(PlayerRun, BadOptionsAreUsageErrors)
 {
     for (const char* args : {"--frames zero", "--screen 100", "--screen 0x100", "--input /no/such/file", "--seed -1",
-                             "--seed 12x", "--timeout 0", "--timeout abc", "--timeout -1", "--timeout 1e9"}) {
+                             "--seed 12x", "--timeout 0", "--timeout abc", "--timeout -1", "--timeout 1e9",
+                             "--dump-tree 0"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(RunPlayer(args, dir / "err.txt").status, 2);
     }
