@@ -7,6 +7,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "script/EventManager.h"
 
 namespace qel::testing {
 
@@ -48,8 +49,22 @@ engine::InputScript::LineExtension ContentTest::LineReader()
     };
 }
 
+ContentTest::~ContentTest()
+{
+    if (listensForScores_)
+        EventManager::UnRegisterEvent("GetScoreData", ScoreHandler());
+}
+
+EventHandler<nlohmann::ordered_json> ContentTest::ScoreHandler()
+{
+    return Keyed<nlohmann::ordered_json>({this, &scoreRecord_},
+                                         [this](const nlohmann::ordered_json& record) { scoreRecord_ = record; });
+}
+
 void ContentTest::Install(engine::Runtime& runtime)
 {
+    EventManager::RegisterEvent("GetScoreData", ScoreHandler());
+    listensForScores_ = true;
     // Before the input (order 0): a check at frame N sees the state that frame N-1 left.
     runtime.AddFrameSystem(-1, [this, &runtime] { RunDue(runtime); });
 }

@@ -18,6 +18,7 @@
 
 #include "engine/Log.h"
 #include "engine/ui/InputScript.h"
+#include "script/EventHandler.h"
 #include "testing/ContentCheck.h"
 
 namespace qel::engine {
@@ -41,12 +42,14 @@ public:
     // scriptName names the input script in the messages; failFast stops the run at the first
     // failed check with status failStatus.
     ContentTest(std::string scriptName, bool failFast, int failStatus);
+    ~ContentTest();
     ContentTest(const ContentTest&) = delete;
     ContentTest& operator=(const ContentTest&) = delete;
 
     // The extension that takes the input script's check lines.
     engine::InputScript::LineExtension LineReader();
-    // Runs the due checks in every frame of runtime, before the input is sampled.
+    // Runs the due checks in every frame of runtime, before the input is sampled, and keeps the
+    // score record the content raises as "GetScoreData".
     void Install(engine::Runtime& runtime);
     // The record line the player wrote at the session's end.
     void OnSessionEnd(std::string_view line);
@@ -58,6 +61,8 @@ public:
     [[nodiscard]] bool Failed() const;
     const std::vector<Result>& Results() const { return results_; }
     const nlohmann::json& SessionEndRecord() const { return sessionEnd_; }
+    // The last score record raised; null when none.
+    const nlohmann::ordered_json& ScoreRecord() const { return scoreRecord_; }
     // The error-level log lines, and those of them that are script errors (a script's message
     // with its Lua traceback). Content may log at error level what is no fault; only script
     // errors fail the run.
@@ -77,6 +82,7 @@ private:
     };
 
     void RunDue(engine::Runtime& runtime);
+    EventHandler<nlohmann::ordered_json> ScoreHandler();
     void Decide(const ContentCheck& check, ContentCheck::Outcome outcome, std::int64_t frame, std::string note = {});
 
     std::string scriptName_;
@@ -86,6 +92,8 @@ private:
     std::vector<Waiting> waiting_;
     std::vector<Result> results_;
     nlohmann::json sessionEnd_;
+    nlohmann::ordered_json scoreRecord_;
+    bool listensForScores_ = false;
     std::int64_t frames_ = 0;
     double time_ = 0;
     bool stopped_ = false;

@@ -53,6 +53,7 @@ nlohmann::json TestReport::Json(const ContentTest& test)
     return {{"passed", !test.Failed()},
             {"checks", std::move(checks)},
             {"session_end", test.SessionEndRecord()},
+            {"score_record", nlohmann::json::parse(test.ScoreRecord().dump())},
             {"errors", test.Errors()},
             {"script_errors", test.ScriptErrors()},
             {"errors_left_out", test.ErrorsLeftOut()},

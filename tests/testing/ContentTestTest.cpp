@@ -19,6 +19,7 @@
 #include "testing/ContentTest.h"
 #include "testing/TestReport.h"
 #include "testing/TreeDump.h"
+#include "script/EventManager.h"
 
 using namespace qel::engine;
 using qel::testing::ContentCheck;
@@ -152,6 +153,20 @@ TEST(ContentTestTest, ChecksAndWaitsAreDecidedInTheirFramesWithExpectedAndActual
                          "&quot;病例 MT0001&quot;"),
               std::string::npos)
         << junit;
+}
+
+TEST(ContentTestTest, TheScoreRecordRaisedIsReported)
+{
+    CheckedScene scene;
+    {
+        ContentTest test("run.jsonl", false, FailStatus);
+        test.Install(scene.rt);
+        EXPECT_EQ(TestReport::Json(test)["score_record"], nullptr);
+        qel::EventManager::ExecuteEvent("GetScoreData", nlohmann::ordered_json{{"score", 87}, {"steps", {1, 2}}});
+        EXPECT_EQ(TestReport::Json(test)["score_record"], (nlohmann::json{{"score", 87}, {"steps", {1, 2}}}));
+    }
+    // Gone with the test run: raising it again reaches nothing that was freed.
+    qel::EventManager::ExecuteEvent("GetScoreData", nlohmann::ordered_json{{"score", 1}});
 }
 
 TEST(ContentTestTest, FailFastStopsTheRunAtTheFirstFailure)
