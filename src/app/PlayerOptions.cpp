@@ -44,6 +44,8 @@ std::set<std::int64_t> FrameList(const std::string& option, const std::string& t
         start = comma + 1;
     }
 }
+// Beyond eleven days a time-out is no limit a CI means.
+constexpr double MaxTimeout = 1e6;
 
 } // namespace
 
@@ -82,6 +84,23 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
     app.add_option_function<std::string>(
         "--frames", [&o](const std::string& text) { o.frames = PositiveWholeNumber("--frames", text); },
         "Stop after this many frames");
+    app.add_option_function<std::string>(
+        "--timeout",
+        [&o](const std::string& text) {
+            double seconds = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(seconds > 0) ||
+                seconds > MaxTimeout)
+                throw CLI::ValidationError("--timeout", "expected a number of seconds above 0 and at most 1e6, not " + text);
+            o.timeout = seconds;
+        },
+        "Stop after this many seconds of wall-clock time");
+    app.add_flag("--fail-fast", o.failFast, "Stop the run at the first failed check of the input script");
+    app.add_option("--report", o.reportFile, "Write a JSON report of the run's checks, end record and errors");
+    app.add_option("--junit", o.junitFile, "Write the run's checks as a JUnit XML file");
+    app.add_option_function<std::string>(
+        "--dump-tree", [&o](const std::string& text) { o.dumpTreeFrame = PositiveWholeNumber("--dump-tree", text); },
+        "Write the object tree at the start of this frame to <data-dir>/tree-FRAME.json");
     app.add_option_function<std::string>(
         "--seed", [&o](const std::string& text) { o.seed = WholeNumber("--seed", text); },
         "Seed of the random numbers, to replay a run (default: from the clock, logged)");

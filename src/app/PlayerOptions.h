@@ -14,6 +14,10 @@
 
 namespace qel {
 
+// The player's own exit statuses beside those of the session's ends (SessionEnd).
+constexpr int StoppedBeforeTheEnd = 8; // --frames or --timeout ran out before the session ended
+constexpr int TestRunFailed = 9;        // a check of the input script failed, or an error was logged
+
 struct PlayerOptions {
     std::string url;
     std::string message;
@@ -33,6 +37,14 @@ struct PlayerOptions {
     // The device takes touches (Input.touchSupported).
     bool touch = false;
     std::optional<std::int64_t> frames;
+    // Wall-clock seconds the run may take.
+    std::optional<double> timeout;
+    // A test run: stop at the first failed check; where the reports go.
+    bool failFast = false;
+    std::filesystem::path reportFile;
+    std::filesystem::path junitFile;
+    // The frame whose object tree is written to <data-dir>/tree-<frame>.json.
+    std::optional<std::int64_t> dumpTreeFrame;
     std::optional<std::uint64_t> seed;
     // Pictures of the canvases: the folder, the frames after which one is taken, and one more at
     // the end of a failed run.

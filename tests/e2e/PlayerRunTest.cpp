@@ -608,7 +608,7 @@ TEST_F(PlayerRun, ALaunchMessageThatDoesNotReadStartsNothing)
         auto result = RunPlayer("--message " + c.source + " --fixed-step --frames 300 --data-dir " + data.string(),
                                 dir / "err.txt");
         const std::string log = ReadFile(data / "output_log.txt");
-        EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt").substr(0, 2000);
+        EXPECT_EQ(result.status, 8) << ReadFile(dir / "err.txt").substr(0, 2000); // stopped by --frames, no end
         EXPECT_EQ(result.out, ""); // no session-end record
         EXPECT_NE(log.find(c.error), std::string::npos) << log.substr(0, 2000);
         EXPECT_EQ(log.find("LoadCase"), std::string::npos) << log.substr(0, 2000); // no content started
@@ -638,7 +638,7 @@ TEST_F(PlayerRun, AClockSeedIsLoggedAndAGivenOneIsNot)
         auto result = RunPlayer("--message /dev/null --fixed-step --frames 2 --data-dir " + data.string() +
                                     (seed.empty() ? "" : " --seed " + seed),
                                 dir / "err.txt");
-        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.status, 8);
         const std::string log = ReadFile(data / "output_log.txt");
         EXPECT_EQ(log.find("(from the clock; --seed ") != std::string::npos, seed.empty()) << log.substr(0, 2000);
     }
@@ -665,7 +665,8 @@ TEST_F(PlayerRun, ARejectedLaunchUrlIsShownMasked)
 TEST_F(PlayerRun, BadOptionsAreUsageErrors)
 {
     for (const char* args : {"--frames zero", "--screen 100", "--screen 0x100", "--input /no/such/file", "--seed -1",
-                             "--seed 12x"}) {
+                             "--seed 12x", "--timeout 0", "--timeout abc", "--timeout -1", "--timeout 1e9",
+                             "--dump-tree 0"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(RunPlayer(args, dir / "err.txt").status, 2);
     }
@@ -766,6 +767,122 @@ TEST_F(PlayerRun, ASecondHostRunPlaysFromTheCacheDownloadingNothing)
                 fetched.push_back(line);
         EXPECT_EQ(fetched.empty(), run == 2) << content.AccessLog();
     }
+
+// The limits of a run that does not reach the session's end have a status of their own.
+TEST_F(PlayerRun, ARunStoppedBeforeTheSessionEndedHasItsOwnStatus)
+{
+    const std::string data = (dir / "data").string();
+    EXPECT_EQ(RunPlayer("--fixed-step --frames 1 --data-dir " + data, dir / "err.txt").status, 8);
+    const auto started = std::chrono::steady_clock::now();
+    auto result = RunPlayer("--message /dev/null --timeout 0.5 --data-dir " + data, dir / "err.txt");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(result.status, 8);
+    EXPECT_LT(seconds, 30.0); // ended by the time-out, not by a hang
+    EXPECT_NE(ReadFile(dir / "data" / "output_log.txt").find("Stopped at the time-out of 0.5 s"), std::string::npos);
+    // A run that ends its session first is not cut short.
+    EXPECT_EQ(RunPlayer("--fixed-step --frames 100000 --timeout 600 --data-dir " + data, dir / "err.txt").status, 0);
+}
+
+class PlayerTestRun : public PlayerRun {
+protected:
+    // The sample case played with an input script; the reports go to report.json and junit.xml.
+    RunResult RunChecks(const fs::path& script, const std::string& more = "")
+    {
+        return RunPlayer("--fixed-step --input " + script.string() + " --report " + (dir / "report.json").string() +
+                             " --junit " + (dir / "junit.xml").string() + " --data-dir " + (dir / "data").string() +
+                             more,
+                         dir / "err.txt");
+    }
+    nlohmann::json Report() { return nlohmann::json::parse(ReadFile(dir / "report.json")); }
+
+    const fs::path sampleScript = fs::path(QEL_SOURCE_DIR) / "samples" / "input" / "MT0001.jsonl";
+};
+
+TEST_F(PlayerTestRun, TheSampleChecksPassAndAWrongOneFailsWithExpectedAndActual)
+{
+    auto passed = RunChecks(sampleScript);
+    EXPECT_EQ(passed.status, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(passed.out, NormalEndLine);
+    auto report = Report();
+    EXPECT_EQ(report["passed"], true) << report.dump(2);
+    EXPECT_EQ(report["checks"].size(), 4u);
+    EXPECT_EQ(report["session_end"], nlohmann::json::parse(NormalEndLine));
+    EXPECT_NE(ReadFile(dir / "junit.xml").find("failures=\"0\""), std::string::npos);
+
+    fs::copy_file(sampleScript, dir / "wrong.jsonl");
+    std::ofstream(dir / "wrong.jsonl", std::ios::app)
+        << R"({"frame": 2, "assert": "text", "path": "Canvas/FixedLayer/MainPanel/Title", "equals": "Wound care: second look"})"
+        << "\n";
+    auto failed = RunChecks(dir / "wrong.jsonl");
+    EXPECT_EQ(failed.status, 9) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(failed.out, NormalEndLine); // the host's channel is untouched
+    report = Report();
+    EXPECT_EQ(report["passed"], false);
+    ASSERT_EQ(report["checks"].size(), 5u);
+    const auto& wrong = report["checks"][4];
+    EXPECT_EQ(wrong["line"], 5);
+    EXPECT_EQ(wrong["passed"], false);
+    EXPECT_EQ(wrong["expected"], "Wound care: second look");
+    EXPECT_EQ(wrong["actual"], "Wound care: first assessment");
+    const std::string junit = ReadFile(dir / "junit.xml");
+    EXPECT_NE(junit.find("failures=\"1\""), std::string::npos) << junit;
+    EXPECT_NE(junit.find("line 5: text Canvas/FixedLayer/MainPanel/Title equals &quot;Wound care: second look&quot;: "
+                         "expected &quot;Wound care: second look&quot;, actual &quot;Wound care: first assessment&quot;"),
+              std::string::npos)
+        << junit;
+}
+
+TEST_F(PlayerTestRun, AScriptErrorInACopyOfTheSampleIsReportedWithItsTraceback)
+{
+    const fs::path source = dir / "source";
+    fs::copy(fs::path(QEL_BINARY_DIR) / "samples" / "source", source, fs::copy_options::recursive);
+    const fs::path main = source / "Assets" / "ART" / "LuaSrcipt" / "Main.lua";
+    std::string lua = ReadFile(main);
+    const std::string shown = "    print(\"sample: MainPanel shown\")\n";
+    ASSERT_NE(lua.find(shown), std::string::npos);
+    lua.replace(lua.find(shown), shown.size(), shown + "    local chart = nil\n    print(chart.pulse)\n");
+    std::ofstream(main, std::ios::trunc) << lua;
+    auto result = RunPlayer("--fixed-step --frames 30 --play-mode EditorSimulate --content-dir " + source.string() +
+                                " --report " + (dir / "report.json").string() + " --data-dir " + (dir / "data").string(),
+                            dir / "err.txt");
+    EXPECT_EQ(result.status, 9) << ReadFile(dir / "err.txt");
+    const auto report = Report();
+    ASSERT_EQ(report["script_errors"].size(), 1u) << report.dump(2);
+    const std::string error = report["script_errors"][0];
+    EXPECT_NE(error.find("Main.lua:20: attempt to index a nil value (local 'chart')"), std::string::npos) << error;
+    EXPECT_NE(error.find("stack traceback:\n\tMain.lua:20:"), std::string::npos) << error;
+    EXPECT_EQ(report["session_end"], nullptr);
+}
+
+TEST_F(PlayerTestRun, FailFastStopsAtTheFirstFailedCheck)
+{
+    std::ofstream(dir / "early.jsonl") << R"({"frame": 1, "assert": "lua", "expr": "Main ~= nil"})" << "\n"
+                                       << R"({"frame": 3, "assert": "active", "path": "Canvas", "equals": true})" << "\n";
+    auto result = RunChecks(dir / "early.jsonl", " --fail-fast");
+    EXPECT_EQ(result.status, 9);
+    EXPECT_EQ(result.out, ""); // stopped before the session ended
+    const auto report = Report();
+    ASSERT_EQ(report["checks"].size(), 2u);
+    EXPECT_EQ(report["checks"][0]["actual"]["error"], "no Lua environment is running");
+    EXPECT_EQ(report["checks"][1]["note"], "never checked: the run ended at frame 1");
+}
+
+TEST_F(PlayerRun, TheObjectTreeOfAFrameIsWrittenToTheDataFolder)
+{
+    const fs::path data = dir / "data";
+    auto result = RunPlayer("--fixed-step --dump-tree 2 --data-dir " + data.string(), dir / "err.txt");
+    EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+    const auto tree = nlohmann::json::parse(ReadFile(data / "tree-2.json"));
+    EXPECT_EQ(tree["frame"], 2);
+    const std::string text = tree.dump();
+    EXPECT_NE(text.find(R"("path":"Canvas/FixedLayer/MainPanel/Title","rect":)"), std::string::npos) << text.substr(0, 3000);
+    EXPECT_NE(text.find(R"("text":"Wound care: first assessment")"), std::string::npos);
+    // A frame the run never reaches writes nothing and says so.
+    auto late = RunPlayer("--fixed-step --dump-tree 5000 --data-dir " + data.string(), dir / "err.txt");
+    EXPECT_EQ(late.status, 0);
+    EXPECT_FALSE(fs::exists(data / "tree-5000.json"));
+    EXPECT_NE(ReadFile(dir / "err.txt").find("--dump-tree 5000: no object tree written, the run ended at frame 3"),
+              std::string::npos);
 }
 
 } // namespace

@@ -180,7 +180,9 @@ private:
     const Json& json_;
 };
 
-GameObject* FindByPath(std::string_view path)
+} // namespace
+
+GameObject* InputScript::FindByPath(std::string_view path)
 {
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
@@ -196,23 +198,21 @@ GameObject* FindByPath(std::string_view path)
     return nullptr;
 }
 
-} // namespace
-
 InputScript::InputScript(std::string name, std::vector<Action> actions) : name_(std::move(name)), actions_(std::move(actions))
 {
 }
 
-std::unique_ptr<InputScript> InputScript::Load(const std::filesystem::path& file)
+std::unique_ptr<InputScript> InputScript::Load(const std::filesystem::path& file, const LineExtension& extension)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error(fmt::format("input script '{}' cannot be read", file.string()));
     std::stringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(text.str(), file.string(), extension);
 }
 
-std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string name)
+std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string name, const LineExtension& extension)
 {
     std::vector<Action> actions;
     std::istringstream lines{std::string(text)};
@@ -221,6 +221,8 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         try {
+            if (extension && extension(line, number))
+                continue;
             actions.push_back(LineReader(Json::parse(line)).Read(number));
         } catch (const std::exception& e) {
             throw std::runtime_error(fmt::format("input script '{}' line {}: {}", name, number, e.what()));

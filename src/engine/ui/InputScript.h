@@ -5,11 +5,14 @@
 // that span frames (click, drag, key) are played out one step per frame. An object named by a
 // path is looked up when its action starts: a UI element by its rect's centre on the screen,
 // anything else through the main camera; an action whose object is missing is logged and
-// skipped. The format is described in docs/input-script.md. Main thread.
+// skipped. Lines the script does not know may be taken by a line extension of the layer that
+// runs the player (checks of a test run). The format is described in docs/input-script.md. Main
+// thread.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,11 +23,22 @@
 
 namespace qel::engine {
 
+class GameObject;
+
 class InputScript final : public InputSource {
 public:
+    // Offered every non-blank line (its text and number) before the script reads it as an action;
+    // returns whether it took the line. What is wrong with a line it takes it throws, as text.
+    using LineExtension = std::function<bool(std::string_view line, int number)>;
+
     // Reading or parsing failures throw std::runtime_error naming the file and line.
-    [[nodiscard]] static std::unique_ptr<InputScript> Load(const std::filesystem::path& file);
-    static std::unique_ptr<InputScript> Parse(std::string_view text, std::string name);
+    [[nodiscard]] static std::unique_ptr<InputScript> Load(const std::filesystem::path& file,
+                                                           const LineExtension& extension = {});
+    static std::unique_ptr<InputScript> Parse(std::string_view text, std::string name,
+                                              const LineExtension& extension = {});
+    // The object at a path of names from a root down ("Canvas/Panel/OK"), in any loaded scene;
+    // null when there is none.
+    static GameObject* FindByPath(std::string_view path);
 
     void Sample(InputState& state) override;
     // Every action has started and played out.

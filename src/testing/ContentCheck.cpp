@@ -1,0 +1,191 @@
+#include "testing/ContentCheck.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/ui/InputScript.h"
+#include "engine/ui/Text.h"
+#include "script/LuaLoader.h"
+
+namespace qel::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view knownKeys[] = {"frame", "time", "at", "assert", "wait", "path",
+                                          "expr", "equals", "contains", "within"};
+
+const std::pair<std::string_view, ContentCheck::Subject> subjectNames[] = {
+    {"active", ContentCheck::Subject::Active},
+    {"text", ContentCheck::Subject::Text},
+    {"lua", ContentCheck::Subject::Lua},
+    {"session_end", ContentCheck::Subject::SessionEnd},
+};
+
+ContentCheck::Subject SubjectOf(const Json& name)
+{
+    if (name.is_string())
+        for (auto& [text, subject] : subjectNames)
+            if (text == name.get<std::string>())
+                return subject;
+    throw std::runtime_error(fmt::format("unknown check {} (expected \"active\", \"text\", \"lua\" or \"session_end\")",
+                                         name.dump()));
+}
+
+std::string_view NameOf(ContentCheck::Subject subject)
+{
+    for (auto& [text, s] : subjectNames)
+        if (s == subject)
+            return text;
+    return "?";
+}
+
+std::string RequiredText(const Json& json, const char* key)
+{
+    if (!json.contains(key) || !json[key].is_string() || json[key].get<std::string>().empty())
+        throw std::runtime_error(fmt::format("\"{}\" must be a text that is not empty", key));
+    return json[key].get<std::string>();
+}
+
+// What an object check reads when there is nothing to read: an object, so that no expected
+// value written in a script can equal it.
+Json Missing(std::string what)
+{
+    return Json{{"error", std::move(what)}};
+}
+
+} // namespace
+
+std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number)
+{
+    // A line that is no JSON object is the input script's to refuse, with its own message.
+    const Json json = Json::parse(line, nullptr, false);
+    if (!json.is_object() || (!json.contains("assert") && !json.contains("wait")))
+        return std::nullopt;
+    for (auto& item : json.items())
+        if (std::ranges::find(knownKeys, item.key()) == std::end(knownKeys))
+            throw std::runtime_error(fmt::format("unknown key \"{}\"", item.key()));
+    if (json.contains("assert") == json.contains("wait"))
+        throw std::runtime_error("give exactly one of \"assert\" and \"wait\"");
+    ContentCheck c;
+    c.line_ = number;
+    const int whens = json.contains("frame") + json.contains("time") + json.contains("at");
+    if (whens != 1)
+        throw std::runtime_error("give exactly one of \"frame\", \"time\" and \"at\"");
+    if (json.contains("frame")) {
+        if (!json["frame"].is_number_integer() || json["frame"].get<std::int64_t>() < 1)
+            throw std::runtime_error("\"frame\" must be a whole number of at least 1");
+        c.frame_ = json["frame"].get<std::int64_t>();
+    } else if (json.contains("time")) {
+        if (!json["time"].is_number() || json["time"].get<double>() < 0)
+            throw std::runtime_error("\"time\" must be a number of seconds, 0 or more");
+        c.time_ = json["time"].get<double>();
+    } else if (json["at"] != "end") {
+        throw std::runtime_error("\"at\" must be \"end\"");
+    } else {
+        c.atEnd_ = true;
+    }
+    const bool wait = json.contains("wait");
+    c.subject_ = SubjectOf(wait ? json["wait"] : json["assert"]);
+    if (wait) {
+        if (c.atEnd_)
+            throw std::runtime_error("a wait cannot start at the end of the run");
+        if (!json.contains("within") || !json["within"].is_number_integer() || json["within"].get<std::int64_t>() < 0)
+            throw std::runtime_error("a wait needs \"within\", a whole number of frames, 0 or more");
+        c.within_ = json["within"].get<std::int64_t>();
+    } else if (json.contains("within")) {
+        throw std::runtime_error("\"within\" belongs to a wait, not an assert");
+    }
+    switch (c.subject_) {
+    case Subject::Active:
+    case Subject::Text:
+        c.target_ = RequiredText(json, "path");
+        break;
+    case Subject::Lua:
+        c.target_ = RequiredText(json, "expr");
+        break;
+    case Subject::SessionEnd:
+        break;
+    }
+    if (c.subject_ != Subject::Text && json.contains("contains"))
+        throw std::runtime_error("\"contains\" checks a text only");
+    if (c.subject_ == Subject::Lua) {
+        if (json.contains("equals"))
+            throw std::runtime_error("a Lua check passes when its expression is true; it takes no \"equals\"");
+        c.expected_ = true;
+        return c;
+    }
+    if (json.contains("equals") == json.contains("contains"))
+        throw std::runtime_error("give exactly one of \"equals\" and \"contains\"");
+    c.contains_ = json.contains("contains");
+    c.expected_ = c.contains_ ? json["contains"] : json["equals"];
+    if (c.subject_ == Subject::Active && !c.expected_.is_boolean())
+        throw std::runtime_error("an active check expects true or false");
+    if (c.subject_ == Subject::Text && !c.expected_.is_string())
+        throw std::runtime_error("a text check expects a text");
+    return c;
+}
+
+bool ContentCheck::IsDue(std::int64_t frame, double time) const
+{
+    if (frame_)
+        return frame >= *frame_;
+    return time_ && time >= *time_;
+}
+
+std::string ContentCheck::Describe() const
+{
+    std::string what(NameOf(subject_));
+    if (!target_.empty())
+        what += " " + target_;
+    if (subject_ == Subject::Lua)
+        return what;
+    return what + (contains_ ? " contains " : " equals ") + expected_.dump();
+}
+
+ContentCheck::Outcome ContentCheck::Evaluate(const Json& sessionEnd) const
+{
+    Json actual = Actual(sessionEnd);
+    bool passed = false;
+    if (subject_ == Subject::Lua)
+        passed = actual.is_object() && actual.value("true", false);
+    else if (contains_)
+        passed = actual.is_string() && actual.get<std::string>().find(expected_.get<std::string>()) != std::string::npos;
+    else
+        passed = actual == expected_;
+    return {passed, std::move(actual)};
+}
+
+Json ContentCheck::Actual(const Json& sessionEnd) const
+{
+    if (subject_ == Subject::SessionEnd)
+        return sessionEnd;
+    if (subject_ == Subject::Lua) {
+        lua::LuaEnv* env = LuaLoader::get_LuaEnv();
+        if (!env)
+            return Missing("no Lua environment is running");
+        try {
+            const auto [truth, text] = env->DoString<std::tuple<bool, std::string>>(
+                "local value = (" + target_ + ")\nreturn value ~= nil and value ~= false, tostring(value)",
+                fmt::format("check line {}", line_));
+            return Json{{"true", truth}, {"value", text}};
+        } catch (const std::exception& e) {
+            return Missing(e.what());
+        }
+    }
+    engine::GameObject* object = engine::InputScript::FindByPath(target_);
+    if (!object)
+        return Missing(fmt::format("there is no object at '{}'", target_));
+    if (subject_ == Subject::Active)
+        return object->get_activeInHierarchy();
+    if (auto* text = object->GetComponent<engine::Text>())
+        return text->text;
+    return Missing(fmt::format("'{}' has no Text component", target_));
+}
+
+} // namespace qel::testing

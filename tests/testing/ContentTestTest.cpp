@@ -1,0 +1,261 @@
+// The checks of a test run against a real runtime and scene: lines read beside the input
+// script's actions, checks and waits decided in their frames, and the reports written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/ui/InputScript.h"
+#include "engine/ui/Text.h"
+#include "testing/ContentTest.h"
+#include "testing/TestReport.h"
+#include "testing/TreeDump.h"
+#include "script/EventManager.h"
+
+using namespace qel::engine;
+using qel::testing::ContentCheck;
+using qel::testing::ContentTest;
+using qel::testing::TestReport;
+
+namespace {
+
+constexpr int FailStatus = 9;
+
+TEST(ContentCheckTest, WrongCheckLinesAreRefusedNamingTheLineAndWhatIsWrong)
+{
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {R"({"frame": 1, "assert": "colour", "path": "A", "equals": 1})", "line 2: unknown check \"colour\""},
+        {R"({"frame": 1, "assert": "active", "path": "A", "equals": 1})", "line 2: an active check expects true or false"},
+        {R"({"frame": 1, "assert": "text", "path": "A"})", "line 2: give exactly one of \"equals\" and \"contains\""},
+        {R"({"assert": "active", "path": "A", "equals": true})", "line 2: give exactly one of \"frame\", \"time\" and \"at\""},
+        {R"({"frame": 1, "wait": "active", "path": "A", "equals": true})", "line 2: a wait needs \"within\""},
+        {R"({"at": "end", "wait": "lua", "expr": "x", "within": 3})", "line 2: a wait cannot start at the end"},
+        {R"({"frame": 1, "assert": "lua", "expr": "x", "equals": 2})", "line 2: a Lua check passes when its expression is true"},
+        {R"({"frame": 1, "assert": "text", "path": "A", "equals": "x", "colour": 1})", "line 2: unknown key \"colour\""},
+        {R"({"frame": 1, "assert": "active", "wait": "active", "path": "A", "equals": true, "within": 1})",
+         "line 2: give exactly one of \"assert\" and \"wait\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ContentTest test("checks.jsonl", false, FailStatus);
+        try {
+            (void)InputScript::Parse(std::string("{\"frame\": 1, \"action\": \"move\", \"x\": 1, \"y\": 1}\n") + c.line,
+                                     "checks.jsonl", test.LineReader());
+            ADD_FAILURE() << "not refused";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("input script 'checks.jsonl' ") + c.error), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(ContentCheckTest, ActionLinesKeepTheirOwnErrors)
+{
+    ContentTest test("a.jsonl", false, FailStatus);
+    EXPECT_THROW(
+        {
+            try {
+                (void)InputScript::Parse("{\"frame\": 1, \"action\": \"jump\"}\n", "a.jsonl", test.LineReader());
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "input script 'a.jsonl' line 1: unknown action \"jump\"");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_FALSE(test.HasChecks());
+}
+
+// A scene with a panel that shows at frame 4 and a title text.
+struct CheckedScene {
+    CheckedScene()
+    {
+        GameObject& canvas = GameObject::Create("Canvas");
+        auto panel = std::make_unique<GameObject>("Panel");
+        panel->SetActive(false);
+        this->panel = &canvas.AddChild(std::move(panel));
+        auto title = std::make_unique<GameObject>("Title");
+        title->AddComponent<RectTransform>();
+        title->AddComponent<Text>().text = "病例 MT0001";
+        canvas.AddChild(std::move(title));
+    }
+    // Plays frames, showing the panel as frame 4 runs.
+    void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (Time::get_frameCount() == 3)
+                panel->SetActive(true);
+            rt.Frame();
+        }
+    }
+    Runtime rt{{.clock = ClockMode::FixedStep}};
+    GameObject* panel = nullptr;
+};
+
+TEST(ContentTestTest, ChecksAndWaitsAreDecidedInTheirFramesWithExpectedAndActual)
+{
+    CheckedScene scene;
+    ContentTest test("run.jsonl", false, FailStatus);
+    (void)InputScript::Parse(R"({"frame": 2, "assert": "active", "path": "Canvas/Panel", "equals": false}
+{"frame": 2, "assert": "text", "path": "Canvas/Title", "contains": "MT0001"}
+{"frame": 2, "assert": "text", "path": "Canvas/Title", "equals": "wrong"}
+{"frame": 1, "wait": "active", "path": "Canvas/Panel", "equals": true, "within": 10}
+{"frame": 1, "wait": "active", "path": "Canvas/Nothing", "equals": true, "within": 3}
+{"frame": 50, "assert": "active", "path": "Canvas/Panel", "equals": true}
+{"at": "end", "assert": "session_end", "equals": {"type": 1}}
+)",
+                             "run.jsonl", test.LineReader());
+    test.Install(scene.rt);
+    scene.Run(8);
+    test.Finish(8, 0.1);
+    ASSERT_EQ(test.Results().size(), 7u);
+    auto result = [&](int line) {
+        for (const auto& r : test.Results())
+            if (r.check.Line() == line)
+                return r;
+        throw std::logic_error("no result for line " + std::to_string(line));
+    };
+    EXPECT_TRUE(result(1).passed);
+    EXPECT_TRUE(result(2).passed);
+    EXPECT_FALSE(result(3).passed);
+    EXPECT_EQ(result(3).actual, "病例 MT0001");
+    EXPECT_TRUE(result(4).passed);
+    EXPECT_GE(result(4).frame, 4);
+    EXPECT_LE(result(4).frame, 5);
+    EXPECT_FALSE(result(5).passed);
+    EXPECT_EQ(result(5).actual["error"], "there is no object at 'Canvas/Nothing'");
+    EXPECT_EQ(result(5).note, "not reached within 3 frames");
+    EXPECT_FALSE(result(6).passed);
+    EXPECT_EQ(result(6).note, "never checked: the run ended at frame 8");
+    EXPECT_FALSE(result(7).passed);
+    EXPECT_EQ(result(7).actual, nullptr);
+    EXPECT_TRUE(test.Failed());
+
+    const auto report = TestReport::Json(test);
+    EXPECT_EQ(report["passed"], false);
+    EXPECT_EQ(report["checks"][2]["expected"], "wrong");
+    EXPECT_EQ(report["checks"][2]["actual"], "病例 MT0001");
+    EXPECT_EQ(report["frames"], 8);
+    const std::string junit = TestReport::JUnit(test);
+    EXPECT_NE(junit.find("failures=\"4\""), std::string::npos) << junit;
+    EXPECT_NE(junit.find("line 3: text Canvas/Title equals &quot;wrong&quot;: expected &quot;wrong&quot;, actual "
+                         "&quot;病例 MT0001&quot;"),
+              std::string::npos)
+        << junit;
+}
+
+TEST(ContentTestTest, TheScoreRecordRaisedIsReported)
+{
+    CheckedScene scene;
+    {
+        ContentTest test("run.jsonl", false, FailStatus);
+        test.Install(scene.rt);
+        EXPECT_EQ(TestReport::Json(test)["score_record"], nullptr);
+        qel::EventManager::ExecuteEvent("GetScoreData", nlohmann::ordered_json{{"score", 87}, {"steps", {1, 2}}});
+        EXPECT_EQ(TestReport::Json(test)["score_record"], (nlohmann::json{{"score", 87}, {"steps", {1, 2}}}));
+    }
+    // Gone with the test run: raising it again reaches nothing that was freed.
+    qel::EventManager::ExecuteEvent("GetScoreData", nlohmann::ordered_json{{"score", 1}});
+}
+
+TEST(ContentTestTest, FailFastStopsTheRunAtTheFirstFailure)
+{
+    CheckedScene scene;
+    ContentTest test("run.jsonl", true, FailStatus);
+    (void)InputScript::Parse(R"({"frame": 3, "assert": "active", "path": "Canvas/Panel", "equals": true})", "run.jsonl",
+                             test.LineReader());
+    test.Install(scene.rt);
+    EXPECT_EQ(scene.rt.Run(100), FailStatus);
+    EXPECT_EQ(Time::get_frameCount(), 3);
+}
+
+// Every error line is reported; a script error (with its traceback) also fails the run.
+TEST(ContentTestTest, ScriptErrorsLoggedFailTheRunAndAreReported)
+{
+    ContentTest test("run.jsonl", false, FailStatus);
+    Log::SetConsole(false);
+    Log::Warning("only a warning");
+    Log::Error("MainPanel");
+    EXPECT_FALSE(test.Failed());
+    Log::Error("Lua error: boom\nstack traceback:\n\tMain.lua:3: in function 'Start'");
+    Log::SetConsole(true);
+    EXPECT_TRUE(test.Failed());
+    const auto report = TestReport::Json(test);
+    EXPECT_EQ(report["errors"].size(), 2u);
+    ASSERT_EQ(report["script_errors"].size(), 1u);
+    EXPECT_NE(report["script_errors"][0].get<std::string>().find("stack traceback"), std::string::npos);
+    EXPECT_NE(TestReport::JUnit(test).find("1 script errors logged"), std::string::npos);
+}
+
+// A run that logs without end keeps a bounded list, and a late script error still fails it.
+TEST(ContentTestTest, ErrorLinesAreKeptUpToALimitAndCountedBeyond)
+{
+    ContentTest test("run.jsonl", false, FailStatus);
+    Log::SetConsole(false);
+    for (std::size_t i = 0; i < ContentTest::MaxErrors + 5; ++i)
+        Log::Error("noise");
+    EXPECT_FALSE(test.Failed());
+    Log::Error("late\nstack traceback:\n\tMain.lua:1:");
+    Log::SetConsole(true);
+    EXPECT_TRUE(test.Failed());
+    const auto report = TestReport::Json(test);
+    EXPECT_EQ(report["errors"].size(), ContentTest::MaxErrors);
+    EXPECT_EQ(report["errors_left_out"], 6);
+}
+
+TEST(ContentTestTest, AReportIsWrittenWholeOrNamesTheFile)
+{
+    ContentTest test("run.jsonl", false, FailStatus);
+    const auto dir = std::filesystem::temp_directory_path() / ("qel-report-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    TestReport::WriteJson(test, dir / "r.json");
+    std::ifstream in(dir / "r.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(nlohmann::json::parse(text.str())["passed"], true);
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.json.part"));
+    std::filesystem::remove_all(dir);
+    try {
+        TestReport::WriteJUnit(test, dir / "missing" / "r.xml");
+        ADD_FAILURE() << "written into a missing folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find((dir / "missing" / "r.xml").string()), std::string::npos) << e.what();
+    }
+}
+
+TEST(TreeDumpTest, TheTreeShowsActiveFlagsTextsRectsAndComponents)
+{
+    CheckedScene scene;
+    scene.Run(1);
+    const auto tree = qel::testing::TreeDump::Tree();
+    nlohmann::json canvas;
+    for (const auto& s : tree["scenes"])
+        for (const auto& root : s["roots"])
+            if (root["name"] == "Canvas")
+                canvas = root;
+    ASSERT_TRUE(canvas.is_object()) << tree.dump(2);
+    EXPECT_EQ(canvas["path"], "Canvas");
+    ASSERT_EQ(canvas["children"].size(), 2u);
+    const auto& panel = canvas["children"][0];
+    EXPECT_EQ(panel["path"], "Canvas/Panel");
+    EXPECT_EQ(panel["activeSelf"], false);
+    EXPECT_FALSE(panel.contains("rect")); // no UI element
+    const auto& title = canvas["children"][1];
+    EXPECT_EQ(title["text"], "病例 MT0001");
+    EXPECT_EQ(title["rect"]["local"].size(), 4u);
+    ASSERT_EQ(title["components"].size(), 2u);
+    EXPECT_EQ(title["components"][1], (nlohmann::json{{"type", "Text"}, {"enabled", true}}));
+}
+
+} // namespace
