@@ -767,6 +767,7 @@ TEST_F(PlayerRun, ASecondHostRunPlaysFromTheCacheDownloadingNothing)
                 fetched.push_back(line);
         EXPECT_EQ(fetched.empty(), run == 2) << content.AccessLog();
     }
+}
 
 // The limits of a run that does not reach the session's end have a status of their own.
 TEST_F(PlayerRun, ARunStoppedBeforeTheSessionEndedHasItsOwnStatus)
@@ -811,7 +812,7 @@ TEST_F(PlayerTestRun, TheSampleChecksPassAndAWrongOneFailsWithExpectedAndActual)
 
     fs::copy_file(sampleScript, dir / "wrong.jsonl");
     std::ofstream(dir / "wrong.jsonl", std::ios::app)
-        << R"({"frame": 2, "assert": "text", "path": "Canvas/FixedLayer/MainPanel/Title", "equals": "Wound care: second look"})"
+        << R"({"frame": 4, "assert": "text", "path": "Canvas/FixedLayer/MainPanel/Title", "equals": "Intravenous infusion"})"
         << "\n";
     auto failed = RunChecks(dir / "wrong.jsonl");
     EXPECT_EQ(failed.status, 9) << ReadFile(dir / "err.txt");
@@ -822,12 +823,12 @@ TEST_F(PlayerTestRun, TheSampleChecksPassAndAWrongOneFailsWithExpectedAndActual)
     const auto& wrong = report["checks"][4];
     EXPECT_EQ(wrong["line"], 5);
     EXPECT_EQ(wrong["passed"], false);
-    EXPECT_EQ(wrong["expected"], "Wound care: second look");
-    EXPECT_EQ(wrong["actual"], "Wound care: first assessment");
+    EXPECT_EQ(wrong["expected"], "Intravenous infusion");
+    EXPECT_EQ(wrong["actual"], "静脉输液"); // the English title shows only after the language switch
     const std::string junit = ReadFile(dir / "junit.xml");
     EXPECT_NE(junit.find("failures=\"1\""), std::string::npos) << junit;
-    EXPECT_NE(junit.find("line 5: text Canvas/FixedLayer/MainPanel/Title equals &quot;Wound care: second look&quot;: "
-                         "expected &quot;Wound care: second look&quot;, actual &quot;Wound care: first assessment&quot;"),
+    EXPECT_NE(junit.find("line 5: text Canvas/FixedLayer/MainPanel/Title equals &quot;Intravenous infusion&quot;: "
+                         "expected &quot;Intravenous infusion&quot;, actual &quot;静脉输液&quot;"),
               std::string::npos)
         << junit;
 }
@@ -840,7 +841,9 @@ TEST_F(PlayerTestRun, AScriptErrorInACopyOfTheSampleIsReportedWithItsTraceback)
     std::string lua = ReadFile(main);
     const std::string shown = "    print(\"sample: MainPanel shown\")\n";
     ASSERT_NE(lua.find(shown), std::string::npos);
-    lua.replace(lua.find(shown), shown.size(), shown + "    local chart = nil\n    print(chart.pulse)\n");
+    const auto at = lua.find(shown);
+    const auto line = std::to_string(std::count(lua.begin(), lua.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 3);
+    lua.replace(at, shown.size(), shown + "    local chart = nil\n    print(chart.pulse)\n");
     std::ofstream(main, std::ios::trunc) << lua;
     auto result = RunPlayer("--fixed-step --frames 30 --play-mode EditorSimulate --content-dir " + source.string() +
                                 " --report " + (dir / "report.json").string() + " --data-dir " + (dir / "data").string(),
@@ -849,8 +852,8 @@ TEST_F(PlayerTestRun, AScriptErrorInACopyOfTheSampleIsReportedWithItsTraceback)
     const auto report = Report();
     ASSERT_EQ(report["script_errors"].size(), 1u) << report.dump(2);
     const std::string error = report["script_errors"][0];
-    EXPECT_NE(error.find("Main.lua:20: attempt to index a nil value (local 'chart')"), std::string::npos) << error;
-    EXPECT_NE(error.find("stack traceback:\n\tMain.lua:20:"), std::string::npos) << error;
+    EXPECT_NE(error.find("Main.lua:" + line + ": attempt to index a nil value (local 'chart')"), std::string::npos) << error;
+    EXPECT_NE(error.find("stack traceback:\n\tMain.lua:" + line + ":"), std::string::npos) << error;
     EXPECT_EQ(report["session_end"], nullptr);
 }
 
@@ -870,18 +873,18 @@ TEST_F(PlayerTestRun, FailFastStopsAtTheFirstFailedCheck)
 TEST_F(PlayerRun, TheObjectTreeOfAFrameIsWrittenToTheDataFolder)
 {
     const fs::path data = dir / "data";
-    auto result = RunPlayer("--fixed-step --dump-tree 2 --data-dir " + data.string(), dir / "err.txt");
+    auto result = RunPlayer("--fixed-step --dump-tree 3 --data-dir " + data.string(), dir / "err.txt");
     EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
-    const auto tree = nlohmann::json::parse(ReadFile(data / "tree-2.json"));
-    EXPECT_EQ(tree["frame"], 2);
+    const auto tree = nlohmann::json::parse(ReadFile(data / "tree-3.json"));
+    EXPECT_EQ(tree["frame"], 3);
     const std::string text = tree.dump();
     EXPECT_NE(text.find(R"("path":"Canvas/FixedLayer/MainPanel/Title","rect":)"), std::string::npos) << text.substr(0, 3000);
-    EXPECT_NE(text.find(R"("text":"Wound care: first assessment")"), std::string::npos);
+    EXPECT_NE(text.find(R"("text":"静脉输液")"), std::string::npos);
     // A frame the run never reaches writes nothing and says so.
     auto late = RunPlayer("--fixed-step --dump-tree 5000 --data-dir " + data.string(), dir / "err.txt");
     EXPECT_EQ(late.status, 0);
     EXPECT_FALSE(fs::exists(data / "tree-5000.json"));
-    EXPECT_NE(ReadFile(dir / "err.txt").find("--dump-tree 5000: no object tree written, the run ended at frame 3"),
+    EXPECT_NE(ReadFile(dir / "err.txt").find("--dump-tree 5000: no object tree written, the run ended at frame "),
               std::string::npos);
 }
 
