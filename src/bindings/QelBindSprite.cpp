@@ -31,10 +31,6 @@ void QelBindSprite::UpdateView()
     const auto names = PictureNames(Values);
     if (!names)
         return;
-    if (names->first.empty() || names->second.empty()) {
-        engine::Log::Error("prefab or res's names was null!");
-        return;
-    }
     _isLoading = true;
     Load(engine::Ref<QelBindSprite>(*this), names->first, names->second).Detach();
 }

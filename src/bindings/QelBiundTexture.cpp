@@ -29,10 +29,6 @@ void QelBiundTexture::UpdateView()
     const auto names = PictureNames(Values);
     if (!names)
         return;
-    if (names->first.empty() || names->second.empty()) {
-        engine::Log::Error("prefab or res's names was null!");
-        return;
-    }
     _isLoading = true;
     Load(engine::Ref<QelBiundTexture>(*this), names->first, names->second).Detach();
 }

@@ -18,7 +18,12 @@ std::optional<std::pair<std::string, std::string>> PictureNames(const std::vecto
 {
     if (values.size() < 2 || values[0].IsNone() || values[1].IsNone())
         return std::nullopt;
-    return std::pair{TextOf(values[0]), TextOf(values[1])};
+    auto names = std::pair{TextOf(values[0]), TextOf(values[1])};
+    if (names.first.empty() || names.second.empty()) {
+        engine::Log::Error("prefab or res's names was null!");
+        return std::nullopt;
+    }
+    return names;
 }
 
 engine::Task<std::optional<TemplatePictures>> LoadTemplatePictures(std::string templateName)

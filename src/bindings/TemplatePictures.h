@@ -23,8 +23,8 @@ struct TemplatePictures {
     TextureTemplate* pictures = nullptr;
 };
 
-// Values[0] and Values[1] as texts, each empty when it is not a text; none when there are fewer
-// than two values or either is nil.
+// Values[0] and Values[1] as texts; none when there are fewer than two values or either is nil,
+// and none with an error line when either is empty or not a text.
 std::optional<std::pair<std::string, std::string>> PictureNames(const std::vector<BindValue>& values);
 
 [[nodiscard]] engine::Task<std::optional<TemplatePictures>> LoadTemplatePictures(std::string templateName);

@@ -12,16 +12,22 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// The fields a step and a group share, first in both records.
+void PutScoreFields(LuaSourceText& text, const Json& entry)
+{
+    RecordFields::PutText(text, entry, "endTime");
+    RecordFields::PutText(text, entry, "evaluation");
+    RecordFields::PutNumber(text, entry, "expectTime");
+    RecordFields::PutNumber(text, entry, "maxScore");
+    RecordFields::PutNumber(text, entry, "repeatCount");
+    RecordFields::PutNumber(text, entry, "score");
+}
+
 // Fields in the order of the record; step titles lose their line breaks.
 void PutStep(LuaSourceText& text, const Json& step)
 {
     text.OpenElement();
-    RecordFields::PutText(text, step, "endTime");
-    RecordFields::PutText(text, step, "evaluation");
-    RecordFields::PutNumber(text, step, "expectTime");
-    RecordFields::PutNumber(text, step, "maxScore");
-    RecordFields::PutNumber(text, step, "repeatCount");
-    RecordFields::PutNumber(text, step, "score");
+    PutScoreFields(text, step);
     RecordFields::PutText(text, step, "scoringModel");
     RecordFields::PutNumber(text, step, "seq");
     RecordFields::PutText(text, step, "startTime");
@@ -35,12 +41,7 @@ void PutStep(LuaSourceText& text, const Json& step)
 void PutGroup(LuaSourceText& text, const Json& group)
 {
     text.OpenElement();
-    RecordFields::PutText(text, group, "endTime");
-    RecordFields::PutText(text, group, "evaluation");
-    RecordFields::PutNumber(text, group, "expectTime");
-    RecordFields::PutNumber(text, group, "maxScore");
-    RecordFields::PutNumber(text, group, "repeatCount");
-    RecordFields::PutNumber(text, group, "score");
+    PutScoreFields(text, group);
     text.OpenList("scoreItemList");
     for (const Json& step : RecordFields::List(group, "scoreItemList"))
         PutStep(text, step);

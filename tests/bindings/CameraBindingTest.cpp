@@ -28,18 +28,6 @@ void ExpectNear(const Vector3& a, const Vector3& b)
 
 class CameraBindingTest : public MotionTest {
 protected:
-    void SetUp() override
-    {
-        Lua("T = {}");
-        root = &Root("T");
-    }
-    void Pass(const std::string& lua)
-    {
-        Lua(lua);
-        root->UpdateView();
-    }
-    engine::GameObject& Host() { return root->get_gameObject(); }
-
     // The free view at position, unlocked, its orbit centre at the origin.
     QelBindFullViewCamera& FreeView(const Vector3& position)
     {
@@ -62,7 +50,6 @@ protected:
         runtime.Frame();
     }
 
-    QelBindingRoot* root = nullptr;
 };
 
 TEST_F(CameraBindingTest, BeyondTheBoxThePanIsRefusedAndTheCameraPutBackInTheSameFrame)

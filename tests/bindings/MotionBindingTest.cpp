@@ -23,22 +23,7 @@ namespace {
 
 using engine::Vector3;
 
-class MotionBindingTest : public MotionTest {
-protected:
-    void SetUp() override
-    {
-        Lua("T = {}");
-        root = &Root("T");
-    }
-    void Pass(const std::string& lua)
-    {
-        Lua(lua);
-        root->UpdateView();
-    }
-    engine::GameObject& Host() { return root->get_gameObject(); }
-
-    QelBindingRoot* root = nullptr;
-};
+using MotionBindingTest = MotionTest;
 
 TEST_F(MotionBindingTest, SingleTargetMoverStopsShortWithinHalfAUnitAndHides)
 {

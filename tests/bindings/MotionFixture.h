@@ -1,6 +1,6 @@
 // The binding fixture with the whole player's types registered (so that copies can be made),
 // the motion and camera bindings listed for scripts, a seeded random source and an input source
-// whose state a test sets frame by frame.
+// whose state a test sets frame by frame, and a binding root over the table T.
 #pragma once
 
 #include <memory>
@@ -59,7 +59,22 @@ protected:
             runtime.Frame();
     }
 
+    // A root over the global table T, on which the bindings under test sit.
+    void SetUp() override
+    {
+        Lua("T = {}");
+        root = &Root("T");
+    }
+    // Runs lua, then a pass of the root.
+    void Pass(const std::string& lua)
+    {
+        Lua(lua);
+        root->UpdateView();
+    }
+    engine::GameObject& Host() { return root->get_gameObject(); }
+
     std::shared_ptr<engine::InputState> input = std::make_shared<engine::InputState>();
+    QelBindingRoot* root = nullptr;
 };
 
 } // namespace qel::testing
