@@ -119,8 +119,14 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
     qel::RegisterPlayerTypes(types);
     qel::ListPlayerScriptClasses();
     Screen::SetSize(o.screenWidth, o.screenHeight);
-    if (!o.inputFile.empty() || o.touch)
-        Input::Install(runtime, o.inputFile.empty() ? nullptr : InputScript::Load(o.inputFile, test.LineReader()), o.touch);
+    if (!o.inputFile.empty() || o.touch) {
+        std::unique_ptr<InputScript> script;
+        if (!o.inputFile.empty()) {
+            script = InputScript::Load(o.inputFile, test.LineReader());
+            test.LeadActionsOf(*script); // held by the runtime's input, which sees every frame of the run
+        }
+        Input::Install(runtime, std::move(script), o.touch);
+    }
     const auto treeFile = o.dataDir / ("tree-" + std::to_string(o.dumpTreeFrame.value_or(0)) + ".json");
     if (o.dumpTreeFrame) {
         std::filesystem::remove(treeFile);

@@ -17,7 +17,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view knownKeys[] = {"frame", "time", "at", "assert", "wait", "path",
+constexpr std::string_view knownKeys[] = {"frame", "time", "after", "at", "assert", "wait", "path",
                                           "expr", "equals", "contains", "within"};
 
 const std::pair<std::string_view, ContentCheck::Subject> subjectNames[] = {
@@ -61,7 +61,7 @@ Json Missing(std::string what)
 
 } // namespace
 
-std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number)
+std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number, int lastWait)
 {
     // A line that is no JSON object is the input script's to refuse, with its own message.
     const Json json = Json::parse(line, nullptr, false);
@@ -74,9 +74,9 @@ std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number
         throw std::runtime_error("give exactly one of \"assert\" and \"wait\"");
     ContentCheck c;
     c.line_ = number;
-    const int whens = json.contains("frame") + json.contains("time") + json.contains("at");
+    const int whens = json.contains("frame") + json.contains("time") + json.contains("after") + json.contains("at");
     if (whens != 1)
-        throw std::runtime_error("give exactly one of \"frame\", \"time\" and \"at\"");
+        throw std::runtime_error("give exactly one of \"frame\", \"time\", \"after\" and \"at\"");
     if (json.contains("frame")) {
         if (!json["frame"].is_number_integer() || json["frame"].get<std::int64_t>() < 1)
             throw std::runtime_error("\"frame\" must be a whole number of at least 1");
@@ -85,6 +85,13 @@ std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number
         if (!json["time"].is_number() || json["time"].get<double>() < 0)
             throw std::runtime_error("\"time\" must be a number of seconds, 0 or more");
         c.time_ = json["time"].get<double>();
+    } else if (json.contains("after")) {
+        if (lastWait == 0)
+            throw std::runtime_error("\"after\" needs a wait line above it to start after");
+        if (!json["after"].is_number_integer() || json["after"].get<std::int64_t>() < 0)
+            throw std::runtime_error("\"after\" must be a whole number of frames, 0 or more");
+        c.after_ = json["after"].get<std::int64_t>();
+        c.afterWait_ = lastWait;
     } else if (json["at"] != "end") {
         throw std::runtime_error("\"at\" must be \"end\"");
     } else {
@@ -131,10 +138,12 @@ std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number
     return c;
 }
 
-bool ContentCheck::IsDue(std::int64_t frame, double time) const
+bool ContentCheck::IsDue(std::int64_t frame, double time, std::optional<std::int64_t> waitPassed) const
 {
     if (frame_)
         return frame >= *frame_;
+    if (after_)
+        return waitPassed && frame >= *waitPassed + *after_;
     return time_ && time >= *time_;
 }
 

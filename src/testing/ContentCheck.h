@@ -1,5 +1,6 @@
 // One check line of an input script: an assertion that the scene is in some state at a frame, a
-// game time or the end of the run, or a wait that the state is reached within a number of frames.
+// game time, some frames after a wait above it passed, or the end of the run; or a wait that the
+// state is reached within a number of frames.
 // What is checked: an object's active flag, a text's content, a Lua expression over the content's
 // globals, the session-end record. The line format is described in docs/content-testing.md.
 // Main thread.
@@ -23,12 +24,16 @@ public:
         nlohmann::json actual;
     };
 
-    // The check of a line holding "assert" or "wait"; nothing for any other line. A check line
-    // that is wrong throws std::runtime_error saying what (the caller adds the file and line).
-    static std::optional<ContentCheck> Read(std::string_view line, int number);
+    // The check of a line holding "assert" or "wait"; nothing for any other line. lastWait is the
+    // line of the nearest wait above (0: none), which "after" counts from. A check line that is
+    // wrong throws std::runtime_error saying what (the caller adds the file and line).
+    static std::optional<ContentCheck> Read(std::string_view line, int number, int lastWait);
 
-    // Whether the check starts in this frame (never for one at the end of the run).
-    bool IsDue(std::int64_t frame, double time) const;
+    // Whether the check starts in this frame (never for one at the end of the run). waitPassed is
+    // the frame its wait passed in, for a check after a wait; none while it has not passed.
+    bool IsDue(std::int64_t frame, double time, std::optional<std::int64_t> waitPassed) const;
+    // The line of the wait this check starts after; 0 when it has none.
+    int AfterWait() const { return afterWait_; }
     // The state now against what is expected. sessionEnd is the record written so far (null
     // when none).
     Outcome Evaluate(const nlohmann::json& sessionEnd) const;
@@ -49,6 +54,8 @@ private:
     int line_ = 0;
     std::optional<std::int64_t> frame_;
     std::optional<double> time_;
+    std::optional<std::int64_t> after_;
+    int afterWait_ = 0;
     bool atEnd_ = false;
     std::optional<std::int64_t> within_;
     Subject subject_ = Subject::Active;

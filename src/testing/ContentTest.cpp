@@ -41,11 +41,17 @@ ContentTest::ContentTest(std::string scriptName, bool failFast, int failStatus)
 
 engine::InputScript::LineExtension ContentTest::LineReader()
 {
+    using Taken = engine::InputScript::Taken;
     return [this](std::string_view line, int number) {
-        auto check = ContentCheck::Read(line, number);
-        if (check)
-            pending_.push_back(std::move(*check));
-        return check.has_value();
+        auto check = ContentCheck::Read(line, number, lastWait_);
+        if (!check)
+            return Taken::No;
+        const bool wait = check->IsWait();
+        pending_.push_back(std::move(*check));
+        if (!wait)
+            return Taken::Line;
+        lastWait_ = number;
+        return Taken::Mark;
     };
 }
 
@@ -75,8 +81,20 @@ void ContentTest::RunDue(engine::Runtime& runtime)
         return;
     const std::int64_t frame = engine::Time::get_frameCount();
     const double time = engine::Time::get_time();
+    // A wait that passes may make checks after it due in this very frame.
+    while (StartAndDecide(frame, time)) {
+    }
+    if (failFast_ && Failed()) {
+        stopped_ = true;
+        engine::Log::Info("Test run stopped at frame {} (fail-fast)", frame);
+        runtime.Quit(failStatus_);
+    }
+}
+
+bool ContentTest::StartAndDecide(std::int64_t frame, double time)
+{
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->AtEnd() || !it->IsDue(frame, time)) {
+        if (it->AtEnd() || !it->IsDue(frame, time, WaitPassed(it->AfterWait()))) {
             ++it;
             continue;
         }
@@ -86,9 +104,16 @@ void ContentTest::RunDue(engine::Runtime& runtime)
             Decide(*it, it->Evaluate(sessionEnd_), frame);
         it = pending_.erase(it);
     }
+    bool anyPassed = false;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         auto outcome = it->check.Evaluate(sessionEnd_);
         if (outcome.passed || frame >= it->check.Deadline(it->startFrame)) {
+            if (outcome.passed) {
+                anyPassed = true;
+                passed_.emplace(it->check.Line(), frame);
+                if (script_)
+                    script_->MarkReached(it->check.Line(), frame);
+            }
             std::string note = outcome.passed ? "" : fmt::format("not reached within {} frames", frame - it->startFrame);
             Decide(it->check, std::move(outcome), frame, std::move(note));
             it = waiting_.erase(it);
@@ -96,11 +121,13 @@ void ContentTest::RunDue(engine::Runtime& runtime)
             ++it;
         }
     }
-    if (failFast_ && Failed()) {
-        stopped_ = true;
-        engine::Log::Info("Test run stopped at frame {} (fail-fast)", frame);
-        runtime.Quit(failStatus_);
-    }
+    return anyPassed;
+}
+
+std::optional<std::int64_t> ContentTest::WaitPassed(int line) const
+{
+    const auto found = passed_.find(line);
+    return found == passed_.end() ? std::nullopt : std::optional(found->second);
 }
 
 void ContentTest::Decide(const ContentCheck& check, ContentCheck::Outcome outcome, std::int64_t frame, std::string note)
@@ -130,6 +157,8 @@ void ContentTest::Finish(std::int64_t frames, double time)
     for (const auto& check : pending_) {
         if (check.AtEnd())
             Decide(check, check.Evaluate(sessionEnd_), frames);
+        else if (check.AfterWait() && !WaitPassed(check.AfterWait()))
+            Decide(check, {false, nullptr}, frames, fmt::format("never checked: its wait on line {} did not pass", check.AfterWait()));
         else
             Decide(check, {false, nullptr}, frames, fmt::format("never checked: the run ended at frame {}", frames));
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,8 +47,12 @@ public:
     ContentTest(const ContentTest&) = delete;
     ContentTest& operator=(const ContentTest&) = delete;
 
-    // The extension that takes the input script's check lines.
+    // The extension that takes the input script's check lines; its waits are marks that later
+    // lines may start after.
     engine::InputScript::LineExtension LineReader();
+    // Tells script in which frame each wait passed, so that its actions after a wait start then.
+    // The script must outlive the frames this test run sees.
+    void LeadActionsOf(engine::InputScript& script) { script_ = &script; }
     // Runs the due checks in every frame of runtime, before the input is sampled, and keeps the
     // score record the content raises as "GetScoreData".
     void Install(engine::Runtime& runtime);
@@ -82,6 +87,9 @@ private:
     };
 
     void RunDue(engine::Runtime& runtime);
+    // Starts the checks due now and decides the waits; whether a wait passed.
+    bool StartAndDecide(std::int64_t frame, double time);
+    std::optional<std::int64_t> WaitPassed(int line) const;
     EventHandler<nlohmann::ordered_json> ScoreHandler();
     void Decide(const ContentCheck& check, ContentCheck::Outcome outcome, std::int64_t frame, std::string note = {});
 
@@ -90,6 +98,10 @@ private:
     int failStatus_;
     std::vector<ContentCheck> pending_;
     std::vector<Waiting> waiting_;
+    int lastWait_ = 0;
+    // The frame each passed wait passed in, by line.
+    std::map<int, std::int64_t> passed_;
+    engine::InputScript* script_ = nullptr;
     std::vector<Result> results_;
     nlohmann::json sessionEnd_;
     nlohmann::ordered_json scoreRecord_;

@@ -30,71 +30,13 @@
 
 #include "../assets/NginxServer.h"
 #include "../records/PlatformStandIn.h"
+#include "PlayerRunFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the player with the arguments (already shell-quoted) and standard error sent to a file.
-RunResult RunPlayer(const std::string& args, const fs::path& errFile)
-{
-    std::string command = std::string(QEL_PLAYER) + " " + args + " 2>" + errFile.string();
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        result.out.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
-
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class PlayerRun : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("qel-e2e-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // A run on a launch message for case MT0001, record 31, module 1, type 2, with a fresh data
-    // folder; standard error goes to err.txt.
-    RunResult RunWithLaunchMessage(const std::string& apiUrl, const std::string& key, const std::string& token,
-                                   const std::string& institution, const fs::path& data)
-    {
-        std::ofstream(dir / "message.json")
-            << nlohmann::json{{"code", "MT0001"}, {"apiUrl", apiUrl}, {"key", key}, {"token", token}, {"id", "31"},
-                              {"module", 1}, {"type", 2}, {"animationModelUrl", "http://127.0.0.1:1/content/MT0001"},
-                              {"institutionNo", institution}}
-                   .dump();
-        fs::remove_all(data);
-        return RunPlayer("--fixed-step --message " + (dir / "message.json").string() + " --data-dir " + data.string(),
-                         dir / "err.txt");
-    }
-
-    fs::path dir;
-};
-
-// The session-end record of a development start that ended normally.
-constexpr const char* NormalEndLine = "{\"type\":1,\"id\":\"\",\"data\":null}\n";
+using namespace qel::e2e;
 
 TEST_F(PlayerRun, BuiltinDefaultPlaysTheSampleToItsEndRecord)
 {
@@ -332,14 +274,6 @@ bool PartlyDownloaded(const fs::path& folder, int count)
     return present > 0 && present < count;
 }
 
-// A built-in folder without packages, so that host mode downloads every bundle.
-fs::path BareBuiltin(const fs::path& dir)
-{
-    const fs::path bare = dir / "builtin";
-    fs::copy(fs::path(QEL_PLAYER).parent_path() / "builtin", bare, fs::copy_options::recursive);
-    fs::remove_all(bare / "Packages");
-    return bare;
-}
 
 // Killed at random moments of an update, the player completes it at the next run, and the cache
 // holds only verified bundles.
@@ -523,15 +457,6 @@ TEST_F(PlayerRun, LaunchMessageRunsEndAsThePlatformAnswers)
     }
 }
 
-// Every file the run leaves in the data folder, read whole.
-std::vector<std::pair<fs::path, std::string>> DataFiles(const fs::path& data)
-{
-    std::vector<std::pair<fs::path, std::string>> files;
-    for (const auto& entry : fs::recursive_directory_iterator(data))
-        if (entry.is_regular_file())
-            files.emplace_back(entry.path(), ReadFile(entry.path()));
-    return files;
-}
 
 // A platform that echoes the credentials in every answer: whatever the answer, neither the key
 // nor the token reaches standard output, standard error, the log or any file of the data folder.

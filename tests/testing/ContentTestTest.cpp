@@ -14,6 +14,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/Text.h"
 #include "testing/ContentTest.h"
@@ -39,7 +40,9 @@ TEST(ContentCheckTest, WrongCheckLinesAreRefusedNamingTheLineAndWhatIsWrong)
         {R"({"frame": 1, "assert": "colour", "path": "A", "equals": 1})", "line 2: unknown check \"colour\""},
         {R"({"frame": 1, "assert": "active", "path": "A", "equals": 1})", "line 2: an active check expects true or false"},
         {R"({"frame": 1, "assert": "text", "path": "A"})", "line 2: give exactly one of \"equals\" and \"contains\""},
-        {R"({"assert": "active", "path": "A", "equals": true})", "line 2: give exactly one of \"frame\", \"time\" and \"at\""},
+        {R"({"assert": "active", "path": "A", "equals": true})",
+         "line 2: give exactly one of \"frame\", \"time\", \"after\" and \"at\""},
+        {R"({"after": 1, "assert": "lua", "expr": "x"})", "line 2: \"after\" needs a wait line above it"},
         {R"({"frame": 1, "wait": "active", "path": "A", "equals": true})", "line 2: a wait needs \"within\""},
         {R"({"at": "end", "wait": "lua", "expr": "x", "within": 3})", "line 2: a wait cannot start at the end"},
         {R"({"frame": 1, "assert": "lua", "expr": "x", "equals": 2})", "line 2: a Lua check passes when its expression is true"},
@@ -153,6 +156,46 @@ TEST(ContentTestTest, ChecksAndWaitsAreDecidedInTheirFramesWithExpectedAndActual
                          "&quot;病例 MT0001&quot;"),
               std::string::npos)
         << junit;
+}
+
+// Lines after a wait start the given number of frames after the frame it passed in, whenever
+// that is; after a wait that runs out they never start.
+TEST(ContentTestTest, LinesAfterAWaitStartWhenItPasses)
+{
+    CheckedScene scene;
+    ContentTest test("run.jsonl", false, FailStatus);
+    auto script = InputScript::Parse(R"({"frame": 1, "wait": "active", "path": "Canvas/Panel", "equals": true, "within": 10}
+{"after": 2, "action": "key", "key": "Space"}
+{"after": 1, "assert": "active", "path": "Canvas/Panel", "equals": true}
+{"after": 0, "wait": "lua", "expr": "x", "within": 2}
+{"after": 0, "action": "key", "key": "A"}
+{"after": 0, "assert": "active", "path": "Canvas/Panel", "equals": true}
+)",
+                                     "run.jsonl", test.LineReader());
+    test.LeadActionsOf(*script);
+    Input::Install(scene.rt, std::move(script));
+    test.Install(scene.rt);
+    std::int64_t spaceDown = 0;
+    bool aDown = false;
+    scene.rt.AddFrameSystem(Input::FrameOrder + 1, [&] {
+        if (Input::GetKeyDown(KeyCode::Space))
+            spaceDown = Time::get_frameCount();
+        aDown = aDown || Input::GetKey(KeyCode::A);
+    });
+    scene.Run(12);
+    test.Finish(12, 0.2);
+    ASSERT_EQ(test.Results().size(), 4u);
+    const auto& shown = test.Results()[0];
+    EXPECT_TRUE(shown.passed);
+    EXPECT_GE(shown.frame, 4);
+    EXPECT_EQ(spaceDown, shown.frame + 2);
+    EXPECT_TRUE(test.Results()[1].passed);
+    EXPECT_EQ(test.Results()[1].frame, shown.frame + 1);
+    EXPECT_FALSE(test.Results()[2].passed); // no Lua environment: the wait runs out
+    EXPECT_EQ(test.Results()[2].frame, shown.frame + 2);
+    EXPECT_FALSE(aDown);
+    EXPECT_FALSE(test.Results()[3].passed);
+    EXPECT_EQ(test.Results()[3].note, "never checked: its wait on line 4 did not pass");
 }
 
 TEST(ContentTestTest, TheScoreRecordRaisedIsReported)

@@ -40,7 +40,7 @@ const std::pair<std::string_view, InputScript::Kind> kindNames[] = {
     {"touch_end", InputScript::Kind::TouchEnd},     {"tap", InputScript::Kind::Tap},
 };
 
-constexpr std::string_view knownKeys[] = {"frame", "time", "action", "path", "x", "y", "to", "to_x", "to_y",
+constexpr std::string_view knownKeys[] = {"frame", "time", "after", "action", "path", "x", "y", "to", "to_x", "to_y",
                                           "offset", "frames", "button", "key", "finger"};
 
 // Reads one line's action; what is wrong is thrown as text, the caller adds where.
@@ -48,7 +48,8 @@ class LineReader {
 public:
     explicit LineReader(const Json& json) : json_(json) {}
 
-    InputScript::Action Read(int line)
+    // mark: the nearest mark line above (0: none).
+    InputScript::Action Read(int line, int mark)
     {
         if (!json_.is_object())
             throw std::runtime_error("expected a JSON object");
@@ -57,12 +58,18 @@ public:
                 throw std::runtime_error(fmt::format("unknown key \"{}\"", item.key()));
         InputScript::Action a;
         a.line = line;
-        if (json_.contains("frame") == json_.contains("time"))
-            throw std::runtime_error("give exactly one of \"frame\" and \"time\"");
-        if (json_.contains("frame"))
+        if (json_.contains("frame") + json_.contains("time") + json_.contains("after") != 1)
+            throw std::runtime_error("give exactly one of \"frame\", \"time\" and \"after\"");
+        if (json_.contains("frame")) {
             a.frame = Integer("frame", 1);
-        else
+        } else if (json_.contains("time")) {
             a.time = Number("time");
+        } else {
+            if (mark == 0)
+                throw std::runtime_error("\"after\" needs a wait line above it to start after");
+            a.after = Integer("after", 0);
+            a.mark = mark;
+        }
         a.kind = KindOf(String("action"));
         a.path = json_.value("path", std::string());
         if (a.kind != InputScript::Kind::Scroll)
@@ -217,18 +224,23 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
     std::vector<Action> actions;
     std::istringstream lines{std::string(text)};
     std::string line;
+    int mark = 0;
     for (int number = 1; std::getline(lines, line); ++number) {
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         try {
-            if (extension && extension(line, number))
+            const Taken taken = extension ? extension(line, number) : Taken::No;
+            if (taken == Taken::Mark)
+                mark = number;
+            if (taken != Taken::No)
                 continue;
-            actions.push_back(LineReader(Json::parse(line)).Read(number));
+            actions.push_back(LineReader(Json::parse(line)).Read(number, mark));
         } catch (const std::exception& e) {
             throw std::runtime_error(fmt::format("input script '{}' line {}: {}", name, number, e.what()));
         }
     }
-    // Frame-timed actions by frame, time-timed ones by time, each kind in file order.
+    // Frame-timed actions by frame, time-timed ones by time, each kind in file order (so are the
+    // actions after a mark).
     std::stable_sort(actions.begin(), actions.end(), [](const Action& a, const Action& b) {
         if (a.frame && b.frame)
             return *a.frame < *b.frame;
@@ -243,7 +255,15 @@ bool InputScript::IsDue(const Action& action) const
 {
     if (action.frame)
         return Time::get_frameCount() >= *action.frame;
-    return Time::get_time() >= *action.time;
+    if (action.time)
+        return Time::get_time() >= *action.time;
+    const auto reached = marks_.find(action.mark);
+    return reached != marks_.end() && Time::get_frameCount() >= reached->second + *action.after;
+}
+
+void InputScript::MarkReached(int line, std::int64_t frame)
+{
+    marks_.emplace(line, frame);
 }
 
 std::optional<Vector2> InputScript::Where(const Action& action, const std::string& path, const std::optional<Vector2>& point) const

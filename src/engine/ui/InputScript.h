@@ -1,7 +1,8 @@
 // The input source of headless runs: a JSON-lines file of timed pointer, touch and key actions
 // (move, press, release, click on an object by path, drag between objects or by a pixel offset
 // over some frames, touches that begin, move and end by finger id, taps, key down and up,
-// scroll), each starting at a frame number or a game time. Actions
+// scroll), each starting at a frame number, a game time, or some frames after a mark line above
+// it was reached (a wait of a test run that passed). Actions
 // that span frames (click, drag, key) are played out one step per frame. An object named by a
 // path is looked up when its action starts: a UI element by its rect's centre on the screen,
 // anything else through the main camera; an action whose object is missing is logged and
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +29,12 @@ class GameObject;
 
 class InputScript final : public InputSource {
 public:
-    // Offered every non-blank line (its text and number) before the script reads it as an action;
-    // returns whether it took the line. What is wrong with a line it takes it throws, as text.
-    using LineExtension = std::function<bool(std::string_view line, int number)>;
+    // What an extension made of a line: not its own; its own; its own and a mark, which later
+    // lines may start "after" once MarkReached says in which frame it was reached.
+    enum class Taken { No, Line, Mark };
+    // Offered every non-blank line (its text and number) before the script reads it as an action.
+    // What is wrong with a line it takes it throws, as text.
+    using LineExtension = std::function<Taken(std::string_view line, int number)>;
 
     // Reading or parsing failures throw std::runtime_error naming the file and line.
     [[nodiscard]] static std::unique_ptr<InputScript> Load(const std::filesystem::path& file,
@@ -41,6 +46,8 @@ public:
     static GameObject* FindByPath(std::string_view path);
 
     void Sample(InputState& state) override;
+    // The mark on `line` was reached in `frame`: the actions after it become due.
+    void MarkReached(int line, std::int64_t frame);
     // Every action has started and played out.
     bool Finished() const { return next_ == actions_.size() && running_.empty(); }
 
@@ -50,6 +57,9 @@ public:
         int line = 0;
         std::optional<std::int64_t> frame;
         std::optional<double> time;
+        // Frames after the mark on line `mark` was reached.
+        std::optional<std::int64_t> after;
+        int mark = 0;
         Kind kind = Kind::Move;
         // Where: an object's path, or a screen point.
         std::string path;
@@ -87,6 +97,8 @@ private:
     std::vector<Action> actions_;
     std::size_t next_ = 0;
     std::vector<Running> running_;
+    // The frame each mark line was reached in.
+    std::map<int, std::int64_t> marks_;
 };
 
 } // namespace qel::engine

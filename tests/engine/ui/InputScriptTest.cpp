@@ -211,7 +211,8 @@ TEST_P(InputScriptErrorTest, ABadLineIsRefusedWithItsNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, InputScriptErrorTest,
-    ::testing::Values(BadLine{"{\"action\": \"press\"}", "exactly one of \"frame\" and \"time\""},
+    ::testing::Values(BadLine{"{\"action\": \"press\"}", "exactly one of \"frame\", \"time\" and \"after\""},
+                      BadLine{"{\"after\": 1, \"action\": \"press\"}", "\"after\" needs a wait line above it"},
                       BadLine{"{\"frame\": 1, \"action\": \"jump\"}", "unknown action \"jump\""},
                       BadLine{"{\"frame\": 1, \"action\": \"key\", \"key\": \"Banana\"}", "unknown key \"Banana\""},
                       BadLine{"{\"frame\": 1, \"action\": \"click\"}", "\"path\" or \"x\" and \"y\""},
