@@ -88,8 +88,10 @@ std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number
     } else if (json.contains("after")) {
         if (lastWait == 0)
             throw std::runtime_error("\"after\" needs a wait line above it to start after");
-        if (!json["after"].is_number_integer() || json["after"].get<std::int64_t>() < 0)
-            throw std::runtime_error("\"after\" must be a whole number of frames, 0 or more");
+        if (!json["after"].is_number_integer() || json["after"].get<std::int64_t>() < 0 ||
+            json["after"].get<std::int64_t>() > engine::InputScript::MaxAfterFrames)
+            throw std::runtime_error(
+                fmt::format("\"after\" must be a whole number of frames from 0 to {}", engine::InputScript::MaxAfterFrames));
         c.after_ = json["after"].get<std::int64_t>();
         c.afterWait_ = lastWait;
     } else if (json["at"] != "end") {

@@ -43,6 +43,9 @@ TEST(ContentCheckTest, WrongCheckLinesAreRefusedNamingTheLineAndWhatIsWrong)
         {R"({"assert": "active", "path": "A", "equals": true})",
          "line 2: give exactly one of \"frame\", \"time\", \"after\" and \"at\""},
         {R"({"after": 1, "assert": "lua", "expr": "x"})", "line 2: \"after\" needs a wait line above it"},
+        {R"({"frame": 1, "wait": "lua", "expr": "x", "within": 1}
+{"after": 9000000000000000000, "assert": "lua", "expr": "x"})",
+         "line 3: \"after\" must be a whole number of frames from 0 to 2000000000"},
         {R"({"frame": 1, "wait": "active", "path": "A", "equals": true})", "line 2: a wait needs \"within\""},
         {R"({"at": "end", "wait": "lua", "expr": "x", "within": 3})", "line 2: a wait cannot start at the end"},
         {R"({"frame": 1, "assert": "lua", "expr": "x", "equals": 2})", "line 2: a Lua check passes when its expression is true"},

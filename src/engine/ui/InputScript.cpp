@@ -67,7 +67,7 @@ public:
         } else {
             if (mark == 0)
                 throw std::runtime_error("\"after\" needs a wait line above it to start after");
-            a.after = Integer("after", 0);
+            a.after = Integer("after", 0, InputScript::MaxAfterFrames);
             a.mark = mark;
         }
         a.kind = KindOf(String("action"));

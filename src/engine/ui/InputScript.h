@@ -35,6 +35,9 @@ public:
     // Offered every non-blank line (its text and number) before the script reads it as an action.
     // What is wrong with a line it takes it throws, as text.
     using LineExtension = std::function<Taken(std::string_view line, int number)>;
+    // The most frames a line may start after its mark: a year and more at 60 frames a second, and
+    // far from overflowing a frame count.
+    static constexpr std::int64_t MaxAfterFrames = 2'000'000'000;
 
     // Reading or parsing failures throw std::runtime_error naming the file and line.
     [[nodiscard]] static std::unique_ptr<InputScript> Load(const std::filesystem::path& file,

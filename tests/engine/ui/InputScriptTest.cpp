@@ -96,6 +96,27 @@ TEST(InputScriptTest, KeysScrollAndTimedActions)
     EXPECT_THROW(Input::GetAxis("Jump"), std::invalid_argument);
 }
 
+// Lines an extension takes as marks: an action after one starts once the mark is reached.
+TEST(InputScriptTest, AnActionAfterAMarkStartsFramesAfterTheMarkIsReached)
+{
+    ScriptedScene ui;
+    const InputScript::LineExtension marks = [](std::string_view line, int) {
+        return line.starts_with("mark") ? InputScript::Taken::Mark : InputScript::Taken::No;
+    };
+    auto script = InputScript::Parse("mark\n{\"after\": 2, \"action\": \"key\", \"key\": \"Space\"}\n", "s.jsonl", marks);
+    InputScript& played = *script;
+    Input::Install(ui.rt, std::move(script));
+    ui.rt.Run(5);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space)); // the mark is not reached yet
+    played.MarkReached(1, 7);
+    ui.rt.Run(3); // frames 6 to 8
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    ui.rt.Frame(); // frame 9
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_THROW((void)InputScript::Parse("mark\n{\"after\": 2000000001, \"action\": \"press\"}\n", "s.jsonl", marks),
+                 std::runtime_error);
+}
+
 TEST(InputScriptTest, AMissingObjectIsLoggedAndSkipped)
 {
     ScriptedScene ui;
