@@ -32,7 +32,7 @@ const std::string Token = "host-run-token-2";
 const std::string Institution = "INS-9";
 const std::string LrsAuth = "Basic aG9zdDpydW4tbHJzLTM="; // host:run-lrs-3
 
-// Milliseconds since the epoch as the statements write a time: 2026-12-25T08:21:02.000Z.
+// Milliseconds since the epoch as the statements write a time: 2023-11-14T22:13:20.000Z.
 std::string IsoTime(std::int64_t ms)
 {
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
@@ -197,6 +197,7 @@ TEST_F(HostRun, TheSampleRunPostsTheStatementsItsAnswersEarn)
     // The group statements are stamped with their groups' ends and last as long as their time
     // used; the case's statements with its start and end, in that order.
     const Json record = PutRecord();
+    ASSERT_TRUE(record.contains("scoreList")) << record.dump();
     ASSERT_EQ(record["scoreList"].size(), 3u) << record.dump();
     for (std::size_t i = 0; i < 3; ++i) {
         const Json& group = record["scoreList"][i];
