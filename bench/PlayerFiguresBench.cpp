@@ -79,18 +79,21 @@ double Median(std::vector<double> values)
 
 int Measure(const fs::path& folder)
 {
-    Figure startup{"start-up to Main:Start(), offline sample", "ms", 100, {}};
-    Figure wall{"whole case under --fixed-step, wall time", "ms", 0, {}};
-    Figure cpu{"whole case under --fixed-step, CPU time", "ms", 0, {}};
+    Figure startup{"start-up to Main:Start(), offline sample", " ms", 100, {}};
+    Figure loader{"of which before the player's first code (exec, dynamic loader)", " ms", 0, {}};
+    Figure wall{"whole case under --fixed-step, wall time", " ms", 0, {}};
+    Figure cpu{"whole case under --fixed-step, CPU time", " ms", 0, {}};
     Figure frames{"frames of the case", "", 0, {}};
-    Figure frameMedian{"steady frame CPU time, median over the middle half of the frames", "ms", 0.1, {}};
-    Figure frameP95{"steady frame CPU time, 95th percentile over the middle half", "ms", 0, {}};
-    Figure rss{"peak resident memory", "MB", 50, {}};
+    Figure frameMedian{"steady frame CPU time, median over the middle half of the frames", " ms", 0.1, {}};
+    Figure frameP95{"steady frame CPU time, 95th percentile over the middle half", " ms", 0, {}};
+    Figure rss{"peak resident memory", " MB", 50, {}};
     for (int run = 1; run <= Runs; ++run) {
         const nlohmann::json p = PlayOnce(folder, run);
         if (p["startup_ms"].is_null() || p["frame_cpu_middle_half"].is_null())
             throw std::runtime_error(fmt::format("run {} did not reach Main:Start() or ran too few frames: {}", run, p.dump()));
         startup.values.push_back(p["startup_ms"].get<double>());
+        if (!p["loader_ms"].is_null()) // the scheduler's counters may not be readable
+            loader.values.push_back(p["loader_ms"].get<double>());
         wall.values.push_back(p["wall_ms"].get<double>());
         cpu.values.push_back(p["cpu_ms"].get<double>());
         frames.values.push_back(p["frames"].get<double>());
@@ -99,14 +102,16 @@ int Measure(const fs::path& folder)
         rss.values.push_back(p["peak_rss_kb"].get<double>() * 1024 / 1e6);
     }
     int status = 0;
-    for (const Figure* f : {&startup, &wall, &cpu, &frames, &frameMedian, &frameP95, &rss}) {
+    for (const Figure* f : {&startup, &loader, &wall, &cpu, &frames, &frameMedian, &frameP95, &rss}) {
+        if (f->values.empty())
+            continue;
         const double median = Median(f->values);
-        std::string line = fmt::format("figure {}: {:.4g} {}", f->name, median, f->unit);
+        std::string line = fmt::format("figure {}: {:.4g}{}", f->name, median, f->unit);
         if (f->aim > 0)
-            line += fmt::format(" (aim under {:g} {})", f->aim, f->unit);
+            line += fmt::format(" (aim under {:g}{})", f->aim, f->unit);
         std::printf("%s, median of %d runs\n", line.c_str(), Runs);
         if (f->aim > 0 && !(median < f->aim)) {
-            std::fprintf(stderr, "aim missed: %s is %.4g %s, the aim is under %g %s\n", f->name, median, f->unit, f->aim,
+            std::fprintf(stderr, "aim missed: %s is %.4g%s, the aim is under %g%s\n", f->name, median, f->unit, f->aim,
                          f->unit);
             status = 1;
         }
