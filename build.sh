@@ -46,7 +46,7 @@ case "${1:-}" in
     ./scripts/setup.sh
     configure_and_build "$tree"
     # The full output stays in <tree>/bench.log (build/bench.log); the ratios and the verdict are shown.
-    (cd "$tree" && ctest -V -L bench 2>&1 | tee bench.log | grep -E "ratio |tests passed|tests failed")
+    (cd "$tree" && ctest -V -L bench 2>&1 | tee bench.log | grep -E "ratio |figure |aim missed|tests passed|tests failed")
     ;;
   *)
     echo "usage: ./build.sh run|test|bench" >&2

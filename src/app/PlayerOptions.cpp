@@ -109,6 +109,8 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
     app.add_flag("--touch", o.touch, "Run as a device that takes touches (Input.touchSupported is true)");
     app.add_option("--xapi-out", o.xapiOut, "Write the session's xAPI statements to this file instead of a learning record store");
     AddSnapshotOptions(app, o);
+    app.add_option("--profile", o.profileFile,
+                   "Write the run's figures as JSON: start-up to Main:Start(), frame CPU time, wall and CPU time, peak memory");
     app.get_option("url")->excludes("--message");
 }
 

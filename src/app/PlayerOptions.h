@@ -51,6 +51,8 @@ struct PlayerOptions {
     std::filesystem::path snapshotDir;
     std::set<std::int64_t> snapshotFrames;
     bool snapshotOnFail = false;
+    // Where the run's figures (start-up, frame CPU time, peak memory) are written as JSON.
+    std::filesystem::path profileFile;
 };
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& options);

@@ -14,6 +14,7 @@
 
 #include "app/PlayerOptions.h"
 #include "app/ProgressPrinter.h"
+#include "app/RunProfile.h"
 #include "engine/BuiltinAssets.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
@@ -77,7 +78,8 @@ qel::StartParam::Settings DevelopmentOverrides(const qel::PlayerOptions& o)
 }
 
 // Runs frames until the session ends, or --frames or --timeout runs out; whether it ended.
-bool RunFrames(Runtime& runtime, const qel::PlayerOptions& o)
+// With a profile, each frame is timed.
+bool RunFrames(Runtime& runtime, const qel::PlayerOptions& o, qel::RunProfile* profile)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = o.timeout ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -89,7 +91,10 @@ bool RunFrames(Runtime& runtime, const qel::PlayerOptions& o)
             Log::Warning("Stopped at the time-out of {} s after {} frames, before the session ended", *o.timeout, n);
             return false;
         }
-        runtime.Frame();
+        if (profile)
+            profile->TimeFrame([&runtime] { runtime.Frame(); });
+        else
+            runtime.Frame();
     }
     if (!runtime.QuitRequested())
         Log::Warning("Stopped after {} frames, before the session ended", n);
@@ -105,6 +110,9 @@ bool IsTestRun(const qel::PlayerOptions& o, const qel::testing::ContentTest& tes
 int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message, const char* argv0)
 {
     Log::OpenFile(o.dataDir / "output_log.txt");
+    std::optional<qel::RunProfile> profile;
+    if (!o.profileFile.empty())
+        profile.emplace();
     // Outlives the runtime, whose frames and record output reach it.
     qel::testing::ContentTest test(o.inputFile, o.failFast, qel::TestRunFailed);
     Runtime runtime({
@@ -161,7 +169,7 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
     std::optional<qel::render::SnapshotWriter> snapshots;
     if (!o.snapshotDir.empty())
         snapshots.emplace(runtime, qel::render::SnapshotWriter::Options{o.snapshotDir, o.snapshotFrames, o.snapshotOnFail});
-    int status = RunFrames(runtime, o) ? runtime.ExitCode() : qel::StoppedBeforeTheEnd;
+    int status = RunFrames(runtime, o, profile ? &*profile : nullptr) ? runtime.ExitCode() : qel::StoppedBeforeTheEnd;
     if (o.dumpTreeFrame && !std::filesystem::exists(treeFile))
         Log::Warning("--dump-tree {}: no object tree written, the run ended at frame {}", *o.dumpTreeFrame,
                      Time::get_frameCount());
@@ -177,6 +185,8 @@ int Play(const qel::PlayerOptions& o, const std::optional<std::string>& message,
     }
     if (snapshots)
         snapshots->Finish(status);
+    if (profile)
+        profile->Write(o.profileFile);
     return status;
 }
 

@@ -43,8 +43,11 @@ void LuaLoader::StartLuaEnv()
 void LuaLoader::StartShowUI()
 {
     QEL_HOTFIX_STATIC(StartShowUI);
-    if (const std::shared_ptr<const IMain> main = _mainLua; _isStarted && main)
+    if (const std::shared_ptr<const IMain> main = _mainLua; _isStarted && main) {
+        if (OnMainStart)
+            OnMainStart();
         main->Start();
+    }
 }
 
 void LuaLoader::StartHotRenewal(const LuaCallback& callback)

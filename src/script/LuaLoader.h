@@ -41,6 +41,8 @@ class LuaLoader : public engine::Component {
     static void StartLuaEnv();
     // Main:Start() once started with a Main; otherwise nothing.
     static void StartShowUI();
+    // Called just before Main:Start(), to time the start-up (the player's --profile). None by default.
+    static inline std::function<void()> OnMainStart;
     // Main:StartHotRenewal(callback) once started with a Main; otherwise nothing.
     static void StartHotRenewal(const LuaCallback& callback);
     // Main:Restart() when there is a Main; otherwise StartLuaEnv().

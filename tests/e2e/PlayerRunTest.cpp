@@ -709,6 +709,39 @@ TEST_F(PlayerRun, ARunStoppedBeforeTheSessionEndedHasItsOwnStatus)
     EXPECT_EQ(RunPlayer("--fixed-step --frames 100000 --timeout 600 --data-dir " + data, dir / "err.txt").status, 0);
 }
 
+// A profiled run plays like any other and writes its figures: the learner's whole case, and a
+// run on an empty launch message, which starts no content (no Main:Start()), stopped at its
+// second frame (too few frames for a middle half).
+TEST_F(PlayerRun, AProfiledRunWritesItsFigures)
+{
+    const std::string learner = (fs::path(QEL_SOURCE_DIR) / "samples" / "learner.jsonl").string();
+    const fs::path profile = dir / "profile.json";
+    const std::string data = " --data-dir " + (dir / "data").string();
+    auto result = RunPlayer("--fixed-step --input " + learner + " --report " + (dir / "report.json").string() +
+                                " --profile " + profile.string() + data,
+                            dir / "err.txt");
+    EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(result.out, NormalEndLine);
+    const auto figures = nlohmann::json::parse(ReadFile(profile));
+    const int frames = figures["frames"];
+    EXPECT_EQ(frames, nlohmann::json::parse(ReadFile(dir / "report.json"))["frames"]);
+    const double startup = figures["startup_ms"];
+    EXPECT_GT(startup, figures["loader_ms"].get<double>());
+    EXPECT_LT(startup, figures["wall_ms"].get<double>());
+    EXPECT_GT(figures["cpu_ms"].get<double>(), 0);
+    const auto& middle = figures["frame_cpu_middle_half"];
+    EXPECT_EQ(middle["frames"], frames - 2 * (frames / 4));
+    EXPECT_LE(middle["median_ms"].get<double>(), middle["p95_ms"].get<double>());
+    EXPECT_GT(figures["peak_rss_kb"].get<long>(), 1000);
+
+    EXPECT_EQ(RunPlayer("--message /dev/null --fixed-step --frames 2 --profile " + profile.string() + data, dir / "err.txt").status,
+              8);
+    const auto early = nlohmann::json::parse(ReadFile(profile));
+    EXPECT_EQ(early["frames"], 2);
+    EXPECT_TRUE(early["startup_ms"].is_null()) << early.dump();
+    EXPECT_TRUE(early["frame_cpu_middle_half"].is_null()) << early.dump();
+}
+
 class PlayerTestRun : public PlayerRun {
 protected:
     // The sample case played with an input script; the reports go to report.json and junit.xml.

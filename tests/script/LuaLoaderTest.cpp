@@ -31,6 +31,23 @@ TEST_F(LuaLoaderTest, ContentSeesChunkThenInitThenSetModuleAndStartOnlyThroughSh
     EXPECT_EQ(Journal(), "chunk Init SetModule(3) Start Start");
 }
 
+// The start-up hook runs just before each Main:Start(), and not when there is no Main to start.
+TEST_F(LuaLoaderTest, TheStartHookRunsJustBeforeMainStart)
+{
+    WriteScript("Main.lua", qel::test::JournalingMain);
+    std::vector<std::string> seen;
+    struct ClearHook {
+        ~ClearHook() { LuaLoader::OnMainStart = nullptr; }
+    } clearHook;
+    LuaLoader::OnMainStart = [&] { seen.push_back(Journal()); };
+    LuaLoader::StartShowUI();
+    EXPECT_TRUE(seen.empty());
+    LuaLoader::StartLuaEnv();
+    LuaLoader::StartShowUI();
+    LuaLoader::StartShowUI();
+    EXPECT_EQ(seen, (std::vector<std::string>{"chunk Init SetModule(0)", "chunk Init SetModule(0) Start"}));
+}
+
 TEST_F(LuaLoaderTest, BeforeTheStartShowUIAndHotRenewalDoNothing)
 {
     WriteScript("Main.lua", qel::test::JournalingMain);
