@@ -27,20 +27,24 @@ namespace {
 using Built = std::shared_ptr<engine::Asset>;
 using Builder = Built (*)(const BuildContext&, const std::string& entry, std::string bytes);
 
-// The entry's file name without folders, sub-asset mark or extension: how pictures, shader
-// variants and text files are named.
-std::string FileStem(std::string_view entry)
+// The entry's file name: after its folders, or after the sub-asset mark.
+std::string_view FileName(std::string_view entry)
 {
     const auto cut = entry.find_last_of("/#");
-    const auto name = entry.substr(cut == std::string_view::npos ? 0 : cut + 1);
+    return entry.substr(cut == std::string_view::npos ? 0 : cut + 1);
+}
+
+// The file name without extension: how pictures, shader variants and text files are named.
+std::string FileStem(std::string_view entry)
+{
+    const auto name = FileName(entry);
     return std::string(name.substr(0, name.rfind('.')));
 }
 
 // ".png" for "Assets/Liver.PNG"; empty when the file name has none.
 std::string Extension(std::string_view entry)
 {
-    const auto cut = entry.find_last_of("/#");
-    const auto name = entry.substr(cut == std::string_view::npos ? 0 : cut + 1);
+    const auto name = FileName(entry);
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos)
         return {};
@@ -96,7 +100,7 @@ struct Kind {
     Builder build;
 };
 
-// The file kinds of docs/content-format.md ("Asset files by extension").
+// The file kinds of docs/content-delivery.md ("What a package's files load as").
 constexpr std::array Kinds{
     Kind{".prefab", "a template", &BuildTemplate},
     Kind{".playable", "a timeline", &BuildTimeline},

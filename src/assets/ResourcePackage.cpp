@@ -419,6 +419,14 @@ std::shared_ptr<engine::Asset> ResourcePackage::LoadNow(const AssetInfo& asset)
     auto bytes = ReadEntry(asset, asset.location);
     if (!bytes)
         throw AssetError("package " + name_ + ": " + asset.location + " is missing from bundle " + asset.bundle);
+    // A template or timeline naming itself through its asset fields would load for ever.
+    if (!loading_.insert(asset.location).second)
+        throw AssetError("package " + name_ + ": " + asset.location + " contains itself through its asset fields");
+    struct Loaded {
+        std::set<std::string, std::less<>>& loading;
+        const std::string& location;
+        ~Loaded() { loading.erase(location); }
+    } loaded{loading_, asset.location};
     auto built = Build(asset.location, std::move(*bytes));
     loaded_.emplace(asset.location, built);
     return built;

@@ -41,6 +41,13 @@ class CueClip final : public engine::PlayableAsset {
     }
 };
 
+// A component of this test holding a template, as a template names another to copy.
+class Nest final : public engine::Component {
+    QEL_CLASS(Nest, (engine::Component), (Inner), (), ())
+
+    std::shared_ptr<engine::Template> Inner;
+};
+
 // A mono 8 kHz 16-bit WAV of the given number of frames.
 std::string Wav(std::uint32_t frames)
 {
@@ -77,6 +84,7 @@ protected:
         engine::ClipTypeRegistry::Default().Register<CueClip>();
         engine::RegisterEngineTypes(types);
         engine::RegisterUiTypes(types);
+        types.Register<Nest>();
         WriteText(Source() / "packages.json", R"({"packages": [{"name": "Kinds",
             "bundles": [{"name": "kinds.bundle", "paths": ["Assets/K"]}]}]})");
         const std::map<std::string, std::string> files{
@@ -188,6 +196,9 @@ TEST_F(PackageAssetKindsTest, BytesThatDoNotReadAsTheirKindFailTheLoadNamingPack
         {"Bad.png", "no picture", "does not load as a picture: texture 'Bad' is not a readable PNG"},
         {"Huge.png", huge, "does not load as a picture: texture 'Huge' is 100000 x 2 pixels, more than the 8192 x 8192"},
         {"Bad.shadervariants", "{}", "does not load as a shader variant collection: Assets/K/Bad.shadervariants: variants"},
+        {"Loop.prefab", R"({"name": "Loop", "components": [{"type": "Nest", "Inner": {"asset": "Assets/K/Loop.prefab"}}]})",
+         "does not load as a template: Assets/K/Loop.prefab: Loop: Nest.Inner: asset \"Assets/K/Loop.prefab\" does not "
+         "load: package Kinds: Assets/K/Loop.prefab contains itself through its asset fields"},
         {"Bad.prefab", R"({"name": "Bad", "components": [{"type": "Nothing"}]})",
          "does not load as a template: Assets/K/Bad.prefab: Bad: components[0]: unknown component type \"Nothing\""},
     };
