@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "assets/AssetBuilders.h"
 #include "assets/AssetError.h"
 #include "engine/AtomicFile.h"
 #include "assets/BundleReader.h"
@@ -16,9 +17,6 @@
 #include "assets/VersionFile.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
-#include "engine/Template.h"
-#include "engine/ShaderVariantCollection.h"
-#include "engine/TemplateLoader.h"
 #include "engine/web/WebRequest.h"
 
 namespace qel::assets {
@@ -78,12 +76,6 @@ std::unique_ptr<std::istream> OpenFile(const fs::path& file, const BundleInfo& b
     if (!*stream)
         throw AssetError("bundle " + bundle.name + ": cannot open " + file.string());
     return stream;
-}
-
-std::string FileStem(std::string_view entry)
-{
-    auto name = entry.substr(entry.find_last_of("/#") == std::string_view::npos ? 0 : entry.find_last_of("/#") + 1);
-    return std::string(name.substr(0, name.rfind('.')));
 }
 
 } // namespace
@@ -417,11 +409,7 @@ std::optional<std::string> ResourcePackage::ReadEntry(const AssetInfo& asset, co
 
 std::shared_ptr<engine::Asset> ResourcePackage::Build(const std::string& entry, std::string bytes)
 {
-    if (entry.ends_with(".prefab"))
-        return std::make_shared<engine::Template>(engine::TemplateLoader(registry_, this).LoadTemplate(bytes, entry));
-    if (entry.ends_with(".shadervariants"))
-        return engine::ShaderVariantCollection::Parse(FileStem(entry), bytes, entry);
-    return std::make_shared<engine::TextAsset>(FileStem(entry), std::move(bytes));
+    return AssetBuilders::Build({name_, registry_, *this}, entry, std::move(bytes));
 }
 
 std::shared_ptr<engine::Asset> ResourcePackage::LoadNow(const AssetInfo& asset)
@@ -431,6 +419,14 @@ std::shared_ptr<engine::Asset> ResourcePackage::LoadNow(const AssetInfo& asset)
     auto bytes = ReadEntry(asset, asset.location);
     if (!bytes)
         throw AssetError("package " + name_ + ": " + asset.location + " is missing from bundle " + asset.bundle);
+    // A template or timeline naming itself through its asset fields would load for ever.
+    if (!loading_.insert(asset.location).second)
+        throw AssetError("package " + name_ + ": " + asset.location + " contains itself through its asset fields");
+    struct Loaded {
+        std::set<std::string, std::less<>>& loading;
+        const std::string& location;
+        ~Loaded() { loading.erase(location); }
+    } loaded{loading_, asset.location};
     auto built = Build(asset.location, std::move(*bytes));
     loaded_.emplace(asset.location, built);
     return built;
@@ -524,10 +520,10 @@ void ResourcePackage::Shutdown()
     loaded_.clear();
 }
 
-std::shared_ptr<engine::Asset> ResourcePackage::Load(std::string_view location, std::string_view)
+std::shared_ptr<engine::Asset> ResourcePackage::Load(std::string_view location, std::string_view typeName)
 {
     const AssetInfo* asset = Find(location);
-    return asset ? LoadNow(*asset) : nullptr;
+    return asset ? AssetBuilders::AsWanted(LoadNow(*asset), typeName) : nullptr;
 }
 
 } // namespace qel::assets

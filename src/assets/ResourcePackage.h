@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -131,6 +132,7 @@ private:
     std::optional<VersionFile> serverVersion_; // what the last version request read
     std::uint64_t acceptedSerial_ = 0;         // the newest release this cache was brought to
     std::map<std::string, std::shared_ptr<engine::Asset>, std::less<>> loaded_;
+    std::set<std::string, std::less<>> loading_; // locations being built, to refuse one that contains itself
     // Files already checked against the manifest: path -> (size, modification time) when checked.
     std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>, std::less<>> verified_;
 };

@@ -24,9 +24,11 @@ class PictureHost final : public engine::Component {
     QEL_CLASS(PictureHost, (engine::Component), (), (), ())
 };
 
-std::shared_ptr<engine::Sprite> MakeSprite(const std::string& name, const std::shared_ptr<engine::Texture2D>& texture)
+// A PNG file of a size x size picture.
+void WritePng(const std::filesystem::path& file, int size)
 {
-    return std::make_shared<engine::Sprite>(name, texture, engine::Rect{0, 0, 2, 2}, engine::Vector2{0.5f, 0.5f}, 100.0f);
+    const auto bytes = engine::Texture2D("made", size, size).EncodeToPNG();
+    WriteText(file, std::string(bytes.begin(), bytes.end()));
 }
 
 class PictureBindingTest : public BindingsTest {
@@ -36,8 +38,12 @@ protected:
         RegisterPlayerTypes(engine::TypeRegistry::Default());
         WriteText(temp.path / "source/packages.json",
                   R"({"packages": [{"name": "Common", "bundles": [{"name": "p.bundle", "paths": ["Assets/Pictures.prefab",
-                      "Assets/Plain.prefab"]}]}]})");
-        WriteText(temp.path / "source/Assets/Pictures.prefab", R"({"name": "Pictures", "components": [{"type": "TextureTemplate"}]})");
+                      "Assets/Plain.prefab", "Assets/Pictures"]}]}]})");
+        WriteText(temp.path / "source/Assets/Pictures.prefab", R"({"name": "Pictures", "components": [{"type": "TextureTemplate",
+            "SpriteList": [{"asset": "Assets/Pictures/heart.png"}, {"asset": "Assets/Pictures/lung.png"}],
+            "TextureList": [{"asset": "Assets/Pictures/skin.png"}]}]})");
+        for (const char* name : {"heart", "lung", "skin"})
+            WritePng(temp.path / "source/Assets/Pictures" / (std::string(name) + ".png"), 2);
         WriteText(temp.path / "source/Assets/Plain.prefab", R"({"name": "Plain"})");
         ContentHooks hooks;
         hooks.routineHost = &engine::GameObject::Create("Init").AddComponent<PictureHost>();
@@ -45,13 +51,20 @@ protected:
                                BuildPlatform::Desktop, hooks, nullptr});
         auto start = AssetProxy::StartAssetEngine(PlayMode::EditorSimulate, "", "", "");
         EXPECT_TRUE(PumpResult(runtime, start));
-        // Packages carry no decoded pictures, so the loaded template is given its pictures here.
+        // The pictures the bindings should show: the template's, decoded from the package's PNG files.
         auto load = AssetProxy::LoadSceneObject("Pictures", nullptr);
-        auto& pictures = *PumpResult(runtime, load)->Root().GetComponent<TextureTemplate>();
-        pictures.SpriteList = {heart, lung};
-        pictures.TextureList = {skin};
+        pictures = PumpResult(runtime, load);
+        const auto& holder = *pictures->Root().GetComponent<TextureTemplate>();
+        heart = holder.GetSprite("heart");
+        lung = holder.GetSprite("lung");
+        skin = holder.GetTexture("skin");
+        EXPECT_TRUE(heart && lung && skin);
     }
-    ~PictureBindingTest() override { SessionState::Reset(); }
+    ~PictureBindingTest() override
+    {
+        pictures.reset();
+        SessionState::Reset();
+    }
 
     QelBindSprite& AddSprite()
     {
@@ -70,10 +83,10 @@ protected:
     }
 
     TempFolder temp;
-    std::shared_ptr<engine::Texture2D> sheet = std::make_shared<engine::Texture2D>("sheet", 4, 4);
-    std::shared_ptr<engine::Sprite> heart = MakeSprite("heart", sheet);
-    std::shared_ptr<engine::Sprite> lung = MakeSprite("lung", sheet);
-    std::shared_ptr<engine::Texture2D> skin = std::make_shared<engine::Texture2D>("skin", 2, 2);
+    std::shared_ptr<engine::Template> pictures;
+    std::shared_ptr<engine::Sprite> heart;
+    std::shared_ptr<engine::Sprite> lung;
+    std::shared_ptr<engine::Texture2D> skin;
 };
 
 TEST_F(PictureBindingTest, TheImageIsHiddenUntilItsPictureArrivesAndASecondPassMeanwhileOnlyHidesIt)

@@ -621,8 +621,10 @@ TEST_F(PlayerRun, MissingBuiltinSceneFailsWithTheSceneNamed)
 
 // The sample's learner: starts, switches to English, ticks two of the three checks, sets the drip
 // to 45 drops a minute, picks the wrong rate in the quiz, drags the tourniquet and the cannula onto
-// the arm and submits. Wherever the content comes from, a development start logs the score record
-// those answers earn (20 of 30: the allergy check and the quiz missed) and ends normally.
+// the arm and submits. Wherever the content comes from, the case's procedure timeline (loaded from
+// its package) calls each of its two step functions once, every check of the learner's script
+// passes, and a development start logs the score record those answers earn (20 of 30: the allergy
+// check and the quiz missed) and ends normally.
 TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
 {
     const fs::path samples = fs::path(QEL_BINARY_DIR) / "samples";
@@ -632,13 +634,35 @@ TEST_F(PlayerRun, TheSampleLearnersAnswersEarnTheirScoreRecord)
         {"Offline", "--play-mode Offline"},
     };
     constexpr std::string_view logged = "development start: no training record exists, so the score record is not sent: ";
+    std::size_t checkLines = 0;
+    std::ifstream script(samples / "source" / "learner.jsonl");
+    for (std::string line; std::getline(script, line);)
+        checkLines += line.find("\"assert\"") != std::string::npos || line.find("\"wait\"") != std::string::npos;
+    ASSERT_GT(checkLines, 0u);
     for (const auto& [mode, args] : modes) {
         SCOPED_TRACE(mode);
         const fs::path data = dir / ("data-" + mode);
-        auto result = RunPlayer("--fixed-step " + args + input + " --data-dir " + data.string(), dir / "err.txt");
+        const fs::path report = dir / ("report-" + mode + ".json");
+        auto result = RunPlayer("--fixed-step " + args + input + " --report " + report.string() + " --data-dir " + data.string(),
+                                dir / "err.txt");
         EXPECT_EQ(result.status, 0) << ReadFile(dir / "err.txt");
         EXPECT_EQ(result.out, NormalEndLine);
+        const auto checks = nlohmann::json::parse(ReadFile(report))["checks"];
+        EXPECT_EQ(checks.size(), checkLines);
+        for (const auto& check : checks)
+            EXPECT_EQ(check["passed"], true) << check.dump();
         const std::string log = ReadFile(data / "output_log.txt");
+        const auto count = [&log](std::string_view text) {
+            std::size_t n = 0;
+            for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+                ++n;
+            return n;
+        };
+        // The steps come after Start, in the timeline's order; the pausing one is not called again.
+        EXPECT_EQ(count("LuaCall:stepIntroduce:Procedure"), 1u) << log;
+        EXPECT_EQ(count("LuaCall:stepPrepare:Procedure"), 1u) << log;
+        EXPECT_LT(log.find("sample: started"), log.find("sample: step stepIntroduce")) << log;
+        EXPECT_LT(log.find("sample: step stepIntroduce"), log.find("sample: step stepPrepare")) << log;
         EXPECT_NE(log.find("sample: language 1, start reads Start"), std::string::npos) << log;
         EXPECT_NE(log.find("sample: drip rate 45 drops a minute"), std::string::npos) << log;
         EXPECT_NE(log.find("正在滴液"), std::string::npos) << log; // the drip drips

@@ -38,6 +38,11 @@ Texture2D::Texture2D(std::string name, int width, int height) : Asset(std::move(
 std::shared_ptr<Texture2D> Texture2D::FromPng(std::string name, std::span<const std::uint8_t> png)
 {
     int width = 0, height = 0, channels = 0;
+    // The header's size is checked first: a small file can claim a picture of gigabytes.
+    if (stbi_info_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels) &&
+        (width > MaxSide || height > MaxSide || static_cast<std::int64_t>(width) * height > MaxPixels))
+        throw std::runtime_error(fmt::format("texture '{}' is {} x {} pixels, more than the {} x {} (or {} pixels) a texture may have",
+                                             name, width, height, MaxSide, MaxSide, MaxPixels));
     stbi_uc* decoded = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
     if (!decoded)
         throw std::runtime_error(fmt::format("texture '{}' is not a readable PNG: {}", name, stbi_failure_reason()));

@@ -20,7 +20,12 @@ class Texture2D final : public Asset {
 
     // A texture of the given size, every pixel transparent black. Sizes must be positive.
     Texture2D(std::string name, int width, int height);
-    // Decodes PNG bytes; bytes that are no PNG throw std::runtime_error naming the texture.
+    // The largest picture FromPng decodes: 8192 pixels a side and 16 Mi pixels (64 MiB of RGBA).
+    static constexpr int MaxSide = 8192;
+    static constexpr std::int64_t MaxPixels = std::int64_t{16} * 1024 * 1024;
+
+    // Decodes PNG bytes; bytes that are no PNG, or a picture over the limits above, throw
+    // std::runtime_error naming the texture.
     static std::shared_ptr<Texture2D> FromPng(std::string name, std::span<const std::uint8_t> png);
     // The plain white texture graphics draw with when they have none of their own.
     static const std::shared_ptr<Texture2D>& whiteTexture();

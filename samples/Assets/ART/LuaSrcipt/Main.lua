@@ -1,9 +1,10 @@
 -- The sample case, an intravenous infusion: the player requires this module, then calls Init,
 -- SetModule and, once the common canvas is up, Start. Start shows the case's panel, MainPanel,
 -- through the layer manager; the panel's binding root binds the table MainPanel below and calls
--- its onCreate and onShow. The learner presses Start, ticks the checklist, drags the tourniquet
--- and the cannula onto the arm, sets the drip rate, answers the quiz and submits: the steps become
--- the score record, which is sent before the case ends normally.
+-- its onCreate and onShow. The learner presses Start, which plays the case's procedure timeline
+-- (its steps narrate what to do), ticks the checklist, drags the tourniquet and the cannula onto
+-- the arm, sets the drip rate, answers the quiz and submits: the steps become the score record,
+-- which is sent before the case ends normally.
 -- A learner who has not pressed Start once the screen has been checked leaves without a score.
 Main = {}
 
@@ -25,7 +26,11 @@ MainPanel = {
     allergyAsked = false,
     -- The drip rate in drops a second, set on the slider (QelBindSlider) and dripped by the
     -- QelBindVenousTransfusionDropLiquid on "Drip". 40 to 60 drops a minute is right for an adult.
+    -- "Rate" shows it in drops a minute (QelBindText on `dripRateText`).
     dripRate = 0,
+    -- Set by Start: shows "Procedure" (QelBindActive), whose QelBindProcedure then plays the
+    -- timeline Timeline/Infusion.playable and calls the step functions below (RegPath `started`).
+    started = false,
     -- The quiz: per question its text key, its answers' keys and the number of the right one; the
     -- learner's answers. The question shows on "Quiz/Question" (QelBindText on `question`), its
     -- answers as the rows of the QelBindItemList on "Quiz" (`quizAnswers`), one button each.
@@ -52,6 +57,38 @@ local function ShowQuestion(index)
         end }
     end
     MainPanel.Content:UpdateView()
+end
+
+-- The text key of what the learner is told now; shown on "Step" in the learner's language.
+local narration
+
+local function ShowNarration()
+    if narration then
+        MainPanel.step = native.LanguageManager.Ins:Translate(narration)
+        MainPanel.Content:UpdateFiled("step")
+    end
+end
+
+local function ShowRate()
+    if MainPanel.dripPerMinute then
+        MainPanel.dripRateText = string.format(native.LanguageManager.Ins:Translate("drip_rate"), MainPanel.dripPerMinute)
+        MainPanel.Content:UpdateFiled("dripRateText")
+    end
+end
+
+-- The procedure's steps: when the timeline reaches a step clip, the QelBindProcedure on
+-- "Procedure" calls the function named by the clip's FunctionName. The last step pauses the
+-- timeline (its IsPause) while the learner works.
+function MainPanel.stepIntroduce()
+    narration = "narration_intro"
+    ShowNarration()
+    print("sample: step stepIntroduce")
+end
+
+function MainPanel.stepPrepare()
+    narration = "narration_prepare"
+    ShowNarration()
+    print("sample: step stepPrepare")
 end
 
 function MainPanel.onCreate()
@@ -95,6 +132,8 @@ end
 -- The menu: Start begins the exercise, Language switches between Chinese and English.
 function MainPanel.onStart()
     MainPanel.startTime = MainPanel.startTime or Now()
+    MainPanel.started = true
+    MainPanel.Content:UpdateView()
     print("sample: started")
 end
 
@@ -103,6 +142,8 @@ function MainPanel.onLanguage()
     languages.Language = 1 - languages.Language
     print("sample: language " .. languages.Language .. ", start reads " .. languages:Translate("start"))
     ShowQuestion(1)
+    ShowNarration()
+    ShowRate()
 end
 
 function MainPanel.onHands(isOn) MainPanel.handsWashed = isOn end
@@ -123,8 +164,10 @@ end
 
 function MainPanel.onDripRate(rate)
     MainPanel.dripRate = rate
+    MainPanel.dripPerMinute = math.floor(rate * 60 + 0.5)
     MainPanel.Content:UpdateFiled("dripRate")
-    print(string.format("sample: drip rate %d drops a minute", math.floor(rate * 60 + 0.5)))
+    ShowRate()
+    print(string.format("sample: drip rate %d drops a minute", MainPanel.dripPerMinute))
 end
 
 -- One scored step: full marks when done, none otherwise.
