@@ -3,26 +3,32 @@
 #include <algorithm>
 #include <stdexcept>
 #include <tuple>
+#include <variant>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistry.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/Text.h"
 #include "script/LuaLoader.h"
+#include "testing/SceneFieldContext.h"
 
 namespace qel::testing {
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view knownKeys[] = {"frame", "time", "at", "assert", "wait", "path",
-                                          "expr", "equals", "contains", "within"};
+constexpr std::string_view knownKeys[] = {"frame", "time", "at",     "assert",   "wait",  "path",
+                                          "expr",  "equals", "contains", "within", "component", "field"};
 
 const std::pair<std::string_view, ContentCheck::Subject> subjectNames[] = {
     {"active", ContentCheck::Subject::Active},
     {"text", ContentCheck::Subject::Text},
+    {"field", ContentCheck::Subject::Field},
     {"lua", ContentCheck::Subject::Lua},
     {"session_end", ContentCheck::Subject::SessionEnd},
 };
@@ -33,8 +39,8 @@ ContentCheck::Subject SubjectOf(const Json& name)
         for (auto& [text, subject] : subjectNames)
             if (text == name.get<std::string>())
                 return subject;
-    throw std::runtime_error(fmt::format("unknown check {} (expected \"active\", \"text\", \"lua\" or \"session_end\")",
-                                         name.dump()));
+    throw std::runtime_error(fmt::format(
+        "unknown check {} (expected \"active\", \"text\", \"field\", \"lua\" or \"session_end\")", name.dump()));
 }
 
 std::string_view NameOf(ContentCheck::Subject subject)
@@ -57,6 +63,33 @@ std::string RequiredText(const Json& json, const char* key)
 Json Missing(std::string what)
 {
     return Json{{"error", std::move(what)}};
+}
+
+template <class Names>
+std::string Listed(const Names& names)
+{
+    return fmt::format("{}", fmt::join(names, ", "));
+}
+
+std::string ComponentsOf(const engine::GameObject& object)
+{
+    std::vector<std::string_view> names;
+    for (const auto& component : object.Components())
+        names.push_back(component->GetTypeName());
+    return names.empty() ? "none" : Listed(names);
+}
+
+// The first component of object of the registered type called typeName, or why there is none.
+std::variant<engine::Component*, std::string> FindComponent(const engine::ComponentType* type, std::string_view typeName,
+                                                            const engine::GameObject& object)
+{
+    if (type)
+        for (const auto& component : object.Components())
+            if (type->IsInstance(*component))
+                return component.get();
+    return fmt::format("{}'{}' has no {} component (its components: {})",
+                       type ? "" : fmt::format("no component type is called \"{}\"; ", typeName), object.GetPath(),
+                       typeName, ComponentsOf(object));
 }
 
 } // namespace
@@ -106,12 +139,19 @@ std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number
     case Subject::Text:
         c.target_ = RequiredText(json, "path");
         break;
+    case Subject::Field:
+        c.target_ = RequiredText(json, "path");
+        c.component_ = RequiredText(json, "component");
+        c.field_ = RequiredText(json, "field");
+        break;
     case Subject::Lua:
         c.target_ = RequiredText(json, "expr");
         break;
     case Subject::SessionEnd:
         break;
     }
+    if (c.subject_ != Subject::Field && (json.contains("component") || json.contains("field")))
+        throw std::runtime_error("\"component\" and \"field\" belong to a field check");
     if (c.subject_ != Subject::Text && json.contains("contains"))
         throw std::runtime_error("\"contains\" checks a text only");
     if (c.subject_ == Subject::Lua) {
@@ -143,6 +183,8 @@ std::string ContentCheck::Describe() const
     std::string what(NameOf(subject_));
     if (!target_.empty())
         what += " " + target_;
+    if (subject_ == Subject::Field)
+        what += fmt::format(" {}.{}", component_, field_);
     if (subject_ == Subject::Lua)
         return what;
     return what + (contains_ ? " contains " : " equals ") + expected_.dump();
@@ -150,6 +192,8 @@ std::string ContentCheck::Describe() const
 
 ContentCheck::Outcome ContentCheck::Evaluate(const Json& sessionEnd) const
 {
+    if (subject_ == Subject::Field)
+        return EvaluateField();
     Json actual = Actual(sessionEnd);
     bool passed = false;
     if (subject_ == Subject::Lua)
@@ -159,6 +203,36 @@ ContentCheck::Outcome ContentCheck::Evaluate(const Json& sessionEnd) const
     else
         passed = actual == expected_;
     return {passed, std::move(actual)};
+}
+
+ContentCheck::Outcome ContentCheck::EvaluateField() const
+{
+    engine::GameObject* object = engine::InputScript::FindByPath(target_);
+    if (!object)
+        return {false, Missing(fmt::format("there is no object at '{}'", target_))};
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Default();
+    const engine::ComponentType* type = registry.Find(component_);
+    auto found = FindComponent(type, component_, *object);
+    if (auto* why = std::get_if<std::string>(&found))
+        return {false, Missing(std::move(*why))};
+    const std::string name = fmt::format("{}.{}", component_, field_);
+    std::optional<engine::Json> value;
+    try {
+        value = type->GetField(*std::get<engine::Component*>(found), field_);
+    } catch (const engine::FieldValueError& e) {
+        return {false, Missing(fmt::format("{} cannot be read: {}", name, e.what()))};
+    }
+    if (!value)
+        return {false, Missing(fmt::format("{} has no field \"{}\" (its fields: {})", component_, field_,
+                                           Listed(type->FieldNames())))};
+    Outcome outcome{false, Json(*value)};
+    try {
+        SceneFieldContext context(registry);
+        outcome.passed = Json(type->NormalFieldValue(field_, engine::Json(expected_), context).value()) == outcome.actual;
+    } catch (const engine::FieldValueError& e) {
+        outcome.note = fmt::format("the expected value does not fit {}: {}", name, e.what());
+    }
+    return outcome;
 }
 
 Json ContentCheck::Actual(const Json& sessionEnd) const
