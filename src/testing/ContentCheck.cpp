@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <tuple>
-#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
@@ -63,33 +62,6 @@ std::string RequiredText(const Json& json, const char* key)
 Json Missing(std::string what)
 {
     return Json{{"error", std::move(what)}};
-}
-
-template <class Names>
-std::string Listed(const Names& names)
-{
-    return fmt::format("{}", fmt::join(names, ", "));
-}
-
-std::string ComponentsOf(const engine::GameObject& object)
-{
-    std::vector<std::string_view> names;
-    for (const auto& component : object.Components())
-        names.push_back(component->GetTypeName());
-    return names.empty() ? "none" : Listed(names);
-}
-
-// The first component of object of the registered type called typeName, or why there is none.
-std::variant<engine::Component*, std::string> FindComponent(const engine::ComponentType* type, std::string_view typeName,
-                                                            const engine::GameObject& object)
-{
-    if (type)
-        for (const auto& component : object.Components())
-            if (type->IsInstance(*component))
-                return component.get();
-    return fmt::format("{}'{}' has no {} component (its components: {})",
-                       type ? "" : fmt::format("no component type is called \"{}\"; ", typeName), object.GetPath(),
-                       typeName, ComponentsOf(object));
 }
 
 } // namespace
@@ -207,28 +179,28 @@ ContentCheck::Outcome ContentCheck::Evaluate(const Json& sessionEnd) const
 
 ContentCheck::Outcome ContentCheck::EvaluateField() const
 {
-    engine::GameObject* object = engine::InputScript::FindByPath(target_);
-    if (!object)
-        return {false, Missing(fmt::format("there is no object at '{}'", target_))};
     const engine::TypeRegistry& registry = engine::TypeRegistry::Default();
-    const engine::ComponentType* type = registry.Find(component_);
-    auto found = FindComponent(type, component_, *object);
-    if (auto* why = std::get_if<std::string>(&found))
-        return {false, Missing(std::move(*why))};
+    SceneFieldContext scene(registry);
+    engine::Component* component = nullptr;
+    try {
+        component = &scene.FindComponent(scene.FindObject(target_), component_);
+    } catch (const engine::FieldValueError& e) {
+        return {false, Missing(e.what())};
+    }
+    const engine::ComponentType& type = *registry.Find(component_);
     const std::string name = fmt::format("{}.{}", component_, field_);
     std::optional<engine::Json> value;
     try {
-        value = type->GetField(*std::get<engine::Component*>(found), field_);
+        value = type.GetField(*component, field_);
     } catch (const engine::FieldValueError& e) {
         return {false, Missing(fmt::format("{} cannot be read: {}", name, e.what()))};
     }
     if (!value)
         return {false, Missing(fmt::format("{} has no field \"{}\" (its fields: {})", component_, field_,
-                                           Listed(type->FieldNames())))};
+                                           fmt::join(type.FieldNames(), ", ")))};
     Outcome outcome{false, Json(*value)};
     try {
-        SceneFieldContext context(registry);
-        outcome.passed = Json(type->NormalFieldValue(field_, engine::Json(expected_), context).value()) == outcome.actual;
+        outcome.passed = Json(type.NormalFieldValue(field_, engine::Json(expected_), scene).value()) == outcome.actual;
     } catch (const engine::FieldValueError& e) {
         outcome.note = fmt::format("the expected value does not fit {}: {}", name, e.what());
     }

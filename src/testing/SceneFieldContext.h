@@ -1,6 +1,7 @@
-// What an expected field value in a check may refer to: the objects of the running scenes, by
-// the path a check writes (from a root down), and their components by registered type. Assets
-// are compared by name and never loaded, so asking for one throws. Main thread.
+// What a field check finds its component through, and what its expected value may refer to: the
+// objects of the running scenes, by the path a check writes (from a root down), and their
+// components by registered type, a miss naming what is there. Assets are compared by name and
+// never loaded, so asking for one throws. Main thread.
 #pragma once
 
 #include "engine/FieldReader.h"
