@@ -1,6 +1,7 @@
 #include "testing/ContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -22,7 +23,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::string_view knownKeys[] = {"frame", "time", "at",     "assert",   "wait",  "path",
-                                          "expr",  "equals", "contains", "within", "component", "field"};
+                                          "expr",  "equals", "contains", "within", "component", "field", "tolerance"};
 
 const std::pair<std::string_view, ContentCheck::Subject> subjectNames[] = {
     {"active", ContentCheck::Subject::Active},
@@ -62,6 +63,29 @@ std::string RequiredText(const Json& json, const char* key)
 Json Missing(std::string what)
 {
     return Json{{"error", std::move(what)}};
+}
+
+// Field values alike, numbers within tolerance of each other or agreeing to FloatDigits
+// significant digits (a float computed as 0.74999994 is the 0.75 a script writes).
+constexpr double FloatDigits = 1e-5;
+
+bool Alike(const Json& actual, const Json& expected, double tolerance)
+{
+    if (actual.is_number() && expected.is_number()) {
+        const double a = actual.get<double>(), e = expected.get<double>();
+        const double scale = std::max({1.0, std::abs(a), std::abs(e)});
+        return std::abs(a - e) <= std::max(tolerance, FloatDigits * scale);
+    }
+    if (actual.type() != expected.type() || actual.size() != expected.size())
+        return false;
+    if (actual.is_array())
+        return std::ranges::equal(actual, expected,
+                                  [&](const Json& a, const Json& e) { return Alike(a, e, tolerance); });
+    if (actual.is_object())
+        return std::ranges::all_of(actual.items(), [&](const auto& item) {
+            return expected.contains(item.key()) && Alike(item.value(), expected[item.key()], tolerance);
+        });
+    return actual == expected;
 }
 
 } // namespace
@@ -122,8 +146,13 @@ std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number
     case Subject::SessionEnd:
         break;
     }
-    if (c.subject_ != Subject::Field && (json.contains("component") || json.contains("field")))
-        throw std::runtime_error("\"component\" and \"field\" belong to a field check");
+    if (c.subject_ != Subject::Field && (json.contains("component") || json.contains("field") || json.contains("tolerance")))
+        throw std::runtime_error("\"component\", \"field\" and \"tolerance\" belong to a field check");
+    if (json.contains("tolerance")) {
+        if (!json["tolerance"].is_number() || json["tolerance"].get<double>() < 0)
+            throw std::runtime_error("\"tolerance\" must be a number, 0 or more");
+        c.tolerance_ = json["tolerance"].get<double>();
+    }
     if (c.subject_ != Subject::Text && json.contains("contains"))
         throw std::runtime_error("\"contains\" checks a text only");
     if (c.subject_ == Subject::Lua) {
@@ -159,7 +188,10 @@ std::string ContentCheck::Describe() const
         what += fmt::format(" {}.{}", component_, field_);
     if (subject_ == Subject::Lua)
         return what;
-    return what + (contains_ ? " contains " : " equals ") + expected_.dump();
+    what += (contains_ ? " contains " : " equals ") + expected_.dump();
+    if (tolerance_ > 0)
+        what += fmt::format(" within {}", tolerance_);
+    return what;
 }
 
 ContentCheck::Outcome ContentCheck::Evaluate(const Json& sessionEnd) const
@@ -200,7 +232,8 @@ ContentCheck::Outcome ContentCheck::EvaluateField() const
                                            fmt::join(type.FieldNames(), ", ")))};
     Outcome outcome{false, Json(*value)};
     try {
-        outcome.passed = Json(type.NormalFieldValue(field_, engine::Json(expected_), scene).value()) == outcome.actual;
+        outcome.passed =
+            Alike(outcome.actual, Json(type.NormalFieldValue(field_, engine::Json(expected_), scene).value()), tolerance_);
     } catch (const engine::FieldValueError& e) {
         outcome.note = fmt::format("the expected value does not fit {}: {}", name, e.what());
     }

@@ -59,6 +59,7 @@ private:
     Subject subject_ = Subject::Active;
     std::string target_; // the path, or the Lua expression
     std::string component_, field_; // of a field check
+    double tolerance_ = 0; // how far a field's numbers may be from the expected ones
     bool contains_ = false;
     nlohmann::json expected_;
 };

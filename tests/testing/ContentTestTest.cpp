@@ -59,7 +59,9 @@ TEST(ContentCheckTest, WrongCheckLinesAreRefusedNamingTheLineAndWhatIsWrong)
         {R"({"frame": 1, "assert": "field", "path": "A", "component": "Text", "field": "text", "contains": "x"})",
          "line 2: \"contains\" checks a text only"},
         {R"({"frame": 1, "assert": "text", "path": "A", "field": "text", "equals": "x"})",
-         "line 2: \"component\" and \"field\" belong to a field check"},
+         "line 2: \"component\", \"field\" and \"tolerance\" belong to a field check"},
+        {R"({"frame": 1, "assert": "field", "path": "A", "component": "Slider", "field": "m_Value", "equals": 1, "tolerance": -1})",
+         "line 2: \"tolerance\" must be a number, 0 or more"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -199,6 +201,10 @@ TEST(ContentTestTest, FieldChecksReadRegisteredFieldsOfEveryKind)
     } cases[] = {
         {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.1)", true, "0.1"},
         {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.5)", false, "0.1"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.1000001)", true, "0.1"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.1001)", false, "0.1"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.1001, "tolerance": 0.001)", true,
+         "0.1"},
         {R"("path": "Canvas/Drip", "component": "Slider", "field": "wholeNumbers", "equals": true)", true, "true"},
         {R"("path": "Canvas/Drip", "component": "Slider", "field": "direction", "equals": "RightToLeft")", true, R"("RightToLeft")"},
         {R"("path": "Canvas/Drip", "component": "Slider", "field": "direction", "equals": 1)", true, R"("RightToLeft")"},
@@ -206,6 +212,10 @@ TEST(ContentTestTest, FieldChecksReadRegisteredFieldsOfEveryKind)
          R"("RightToLeft")", "the expected value does not fit Slider.direction: expected one of LeftToRight, RightToLeft"},
         {R"("path": "Canvas/Drip/Label", "component": "Text", "field": "text", "equals": "滴速")", true, R"("滴速")"},
         {R"("path": "Canvas/Drip", "component": "RectTransform", "field": "anchoredPosition", "equals": [10, -20.5])", true,
+         "[10, -20.5]"},
+        {R"("path": "Canvas/Drip", "component": "RectTransform", "field": "anchoredPosition", "equals": [10, -20.4], "tolerance": 0.2)",
+         true, "[10, -20.5]"},
+        {R"("path": "Canvas/Drip", "component": "RectTransform", "field": "anchoredPosition", "equals": [10, -20.4])", false,
          "[10, -20.5]"},
         {R"("path": "Canvas/Drip", "component": "Image", "field": "color", "equals": "#FF0000")", true, "[1, 0, 0, 1]"},
         {R"("path": "Canvas/Drip", "component": "Image", "field": "color", "equals": [1, 0, 0])", true, "[1, 0, 0, 1]"},
