@@ -2,7 +2,8 @@
 // as a JSON object whose keys are the record's public fields ({"MessageName": "Beep", "Volume":
 // 0.5}), and that is copied with its template, its references aimed at the copies. A record opts
 // in with `static constexpr bool IsFieldRecord = true;` beside its QEL_CLASS. An unknown key, or a
-// value of the wrong kind, throws FieldValueError naming the key. Compile-time helpers only.
+// value of the wrong kind, throws FieldValueError naming the key. A check reads a record back as
+// the same object. Compile-time helpers only.
 #pragma once
 
 #include <utility>
@@ -34,6 +35,23 @@ struct FieldReader<T> {
                 throw FieldValueError(fmt::format("{} has no field \"{}\"", T::TypeName, item.key()));
         }
         field = std::move(read);
+    }
+};
+
+// An object of every public field, as the record is written.
+template <FieldRecord T>
+struct FieldWriter<T> {
+    static Json Write(const T& field)
+    {
+        Json object = Json::object();
+        ForEachField<T>([&](std::string_view name, auto pointer) {
+            using Member = detail::FieldOf<decltype(field.*pointer)>;
+            if constexpr (FieldWritable<Member>)
+                object[std::string(name)] = WriteField(field.*pointer);
+            else
+                throw FieldValueError(fmt::format("{}.{} cannot be read", T::TypeName, name));
+        });
+        return object;
     }
 };
 

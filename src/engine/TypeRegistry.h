@@ -1,21 +1,25 @@
 // The component types content may name, by the name in their QEL_CLASS, and what the template
 // loader and the copier do with each: add one to a scene object, set a public field from JSON,
-// copy the public fields with references remapped. All of it is generated from the class
-// description. TypeRegistry::Default() is the player's registry: it holds the engine's types from
+// copy the public fields with references remapped, read a public field back as JSON (for checks
+// of the scene). All of it is generated from the class description. TypeRegistry::Default() is the player's registry: it holds the engine's types from
 // its first use, and the subsystems register theirs at start-up. Main thread only.
 #pragma once
 
 #include <map>
+#include <optional>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/FieldReader.h"
+#include "engine/FieldWriter.h"
 #include "engine/GameObject.h"
 #include "engine/MethodReceivers.h"
 #include "engine/Reflection.h"
@@ -82,6 +86,52 @@ bool SetDescribedField(T& target, std::string_view field, const Json& value, Fie
     return found;
 }
 
+// The public described field of source called field, as WriteField gives it; none when T has
+// none of that name. Throws FieldValueError for a field of a kind that cannot be read.
+template <class T>
+std::optional<Json> GetDescribedField(const T& source, std::string_view field)
+{
+    std::optional<Json> value;
+    ForEachField<T>([&](std::string_view name, auto pointer) {
+        if (value || name != field)
+            return;
+        using Field = detail::FieldOf<decltype(source.*pointer)>;
+        if constexpr (FieldWritable<Field>)
+            value = WriteField(source.*pointer);
+        else
+            throw FieldValueError("no check reads a field of its kind");
+    });
+    return value;
+}
+
+// value as T's public described field called field would hold it, in the form GetDescribedField
+// gives (NormalField); none when T has no field of that name. Throws FieldValueError for a value
+// the field does not take.
+template <class T>
+std::optional<Json> NormalDescribedField(std::string_view field, const Json& value, FieldContext& context)
+{
+    std::optional<Json> normal;
+    ForEachField<T>([&](std::string_view name, auto pointer) {
+        if (normal || name != field)
+            return;
+        using Field = detail::FieldOf<decltype(std::declval<T&>().*pointer)>;
+        if constexpr (FieldWritable<Field>)
+            normal = NormalField<Field>(value, context);
+        else
+            throw FieldValueError("no check reads a field of its kind");
+    });
+    return normal;
+}
+
+// The names of T's public described fields, in the order of the description.
+template <class T>
+std::vector<std::string_view> DescribedFieldNames()
+{
+    std::vector<std::string_view> names;
+    ForEachField<T>([&](std::string_view name, auto) { names.push_back(name); });
+    return names;
+}
+
 // Copies every public described field of T from one object to another.
 template <class T>
 void CopyDescribedFields(const T& from, T& to, const ObjectRemap& remap)
@@ -117,6 +167,22 @@ public:
     {
         return setField_(component, field, value, context);
     }
+    // The public field called field, as JSON in the form a template writes it (FieldWriter);
+    // none when there is none. Throws FieldValueError for a field of a kind that cannot be read.
+    // component must be of this type.
+    std::optional<Json> GetField(const Component& component, std::string_view field) const
+    {
+        return getField_(component, field);
+    }
+    // value, as content may write it for the field called field, in the form GetField gives
+    // (NormalField); none when there is no such field. Throws FieldValueError for a value the
+    // field does not take.
+    std::optional<Json> NormalFieldValue(std::string_view field, const Json& value, FieldContext& context) const
+    {
+        return normalField_(field, value, context);
+    }
+    // The public fields' names, the bases' included.
+    std::vector<std::string_view> FieldNames() const { return fieldNames_(); }
     // Copies every public field from one component of this type to another.
     void CopyFields(const Component& from, Component& to, const ObjectRemap& remap) const
     {
@@ -134,6 +200,9 @@ private:
     bool (*isInstance_)(const Component&) = nullptr;
     bool (*setField_)(Component&, std::string_view, const Json&, FieldContext&) = nullptr;
     void (*copyFields_)(const Component&, Component&, const ObjectRemap&) = nullptr;
+    std::optional<Json> (*getField_)(const Component&, std::string_view) = nullptr;
+    std::optional<Json> (*normalField_)(std::string_view, const Json&, FieldContext&) = nullptr;
+    std::vector<std::string_view> (*fieldNames_)() = nullptr;
 };
 
 class TypeRegistry {
@@ -188,6 +257,11 @@ ComponentType ComponentType::Of()
     type.copyFields_ = [](const Component& from, Component& to, const ObjectRemap& remap) {
         CopyDescribedFields(static_cast<const T&>(from), static_cast<T&>(to), remap);
     };
+    type.getField_ = [](const Component& component, std::string_view field) {
+        return GetDescribedField(static_cast<const T&>(component), field);
+    };
+    type.normalField_ = &NormalDescribedField<T>;
+    type.fieldNames_ = &DescribedFieldNames<T>;
     return type;
 }
 

@@ -1,28 +1,34 @@
 #include "testing/ContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeRegistry.h"
 #include "engine/ui/InputScript.h"
 #include "engine/ui/Text.h"
 #include "script/LuaLoader.h"
+#include "testing/SceneFieldContext.h"
 
 namespace qel::testing {
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view knownKeys[] = {"frame", "time", "after", "at", "assert", "wait", "path",
-                                          "expr", "equals", "contains", "within"};
+constexpr std::string_view knownKeys[] = {"frame",  "time",     "after",  "at",        "assert", "wait",     "path",
+                                          "expr",   "equals",   "contains", "within", "component", "field", "tolerance"};
 
 const std::pair<std::string_view, ContentCheck::Subject> subjectNames[] = {
     {"active", ContentCheck::Subject::Active},
     {"text", ContentCheck::Subject::Text},
+    {"field", ContentCheck::Subject::Field},
     {"lua", ContentCheck::Subject::Lua},
     {"session_end", ContentCheck::Subject::SessionEnd},
 };
@@ -33,8 +39,8 @@ ContentCheck::Subject SubjectOf(const Json& name)
         for (auto& [text, subject] : subjectNames)
             if (text == name.get<std::string>())
                 return subject;
-    throw std::runtime_error(fmt::format("unknown check {} (expected \"active\", \"text\", \"lua\" or \"session_end\")",
-                                         name.dump()));
+    throw std::runtime_error(fmt::format(
+        "unknown check {} (expected \"active\", \"text\", \"field\", \"lua\" or \"session_end\")", name.dump()));
 }
 
 std::string_view NameOf(ContentCheck::Subject subject)
@@ -57,6 +63,29 @@ std::string RequiredText(const Json& json, const char* key)
 Json Missing(std::string what)
 {
     return Json{{"error", std::move(what)}};
+}
+
+// Field values alike, numbers within tolerance of each other or agreeing to FloatDigits
+// significant digits (a float computed as 0.74999994 is the 0.75 a script writes).
+constexpr double FloatDigits = 1e-5;
+
+bool Alike(const Json& actual, const Json& expected, double tolerance)
+{
+    if (actual.is_number() && expected.is_number()) {
+        const double a = actual.get<double>(), e = expected.get<double>();
+        const double scale = std::max({1.0, std::abs(a), std::abs(e)});
+        return std::abs(a - e) <= std::max(tolerance, FloatDigits * scale);
+    }
+    if (actual.type() != expected.type() || actual.size() != expected.size())
+        return false;
+    if (actual.is_array())
+        return std::ranges::equal(actual, expected,
+                                  [&](const Json& a, const Json& e) { return Alike(a, e, tolerance); });
+    if (actual.is_object())
+        return std::ranges::all_of(actual.items(), [&](const auto& item) {
+            return expected.contains(item.key()) && Alike(item.value(), expected[item.key()], tolerance);
+        });
+    return actual == expected;
 }
 
 } // namespace
@@ -115,11 +144,23 @@ std::optional<ContentCheck> ContentCheck::Read(std::string_view line, int number
     case Subject::Text:
         c.target_ = RequiredText(json, "path");
         break;
+    case Subject::Field:
+        c.target_ = RequiredText(json, "path");
+        c.component_ = RequiredText(json, "component");
+        c.field_ = RequiredText(json, "field");
+        break;
     case Subject::Lua:
         c.target_ = RequiredText(json, "expr");
         break;
     case Subject::SessionEnd:
         break;
+    }
+    if (c.subject_ != Subject::Field && (json.contains("component") || json.contains("field") || json.contains("tolerance")))
+        throw std::runtime_error("\"component\", \"field\" and \"tolerance\" belong to a field check");
+    if (json.contains("tolerance")) {
+        if (!json["tolerance"].is_number() || json["tolerance"].get<double>() < 0)
+            throw std::runtime_error("\"tolerance\" must be a number, 0 or more");
+        c.tolerance_ = json["tolerance"].get<double>();
     }
     if (c.subject_ != Subject::Text && json.contains("contains"))
         throw std::runtime_error("\"contains\" checks a text only");
@@ -154,13 +195,20 @@ std::string ContentCheck::Describe() const
     std::string what(NameOf(subject_));
     if (!target_.empty())
         what += " " + target_;
+    if (subject_ == Subject::Field)
+        what += fmt::format(" {}.{}", component_, field_);
     if (subject_ == Subject::Lua)
         return what;
-    return what + (contains_ ? " contains " : " equals ") + expected_.dump();
+    what += (contains_ ? " contains " : " equals ") + expected_.dump();
+    if (tolerance_ > 0)
+        what += fmt::format(" within {}", tolerance_);
+    return what;
 }
 
 ContentCheck::Outcome ContentCheck::Evaluate(const Json& sessionEnd) const
 {
+    if (subject_ == Subject::Field)
+        return EvaluateField();
     Json actual = Actual(sessionEnd);
     bool passed = false;
     if (subject_ == Subject::Lua)
@@ -170,6 +218,37 @@ ContentCheck::Outcome ContentCheck::Evaluate(const Json& sessionEnd) const
     else
         passed = actual == expected_;
     return {passed, std::move(actual)};
+}
+
+ContentCheck::Outcome ContentCheck::EvaluateField() const
+{
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Default();
+    SceneFieldContext scene(registry);
+    engine::Component* component = nullptr;
+    try {
+        component = &scene.FindComponent(scene.FindObject(target_), component_);
+    } catch (const engine::FieldValueError& e) {
+        return {false, Missing(e.what())};
+    }
+    const engine::ComponentType& type = *registry.Find(component_);
+    const std::string name = fmt::format("{}.{}", component_, field_);
+    std::optional<engine::Json> value;
+    try {
+        value = type.GetField(*component, field_);
+    } catch (const engine::FieldValueError& e) {
+        return {false, Missing(fmt::format("{} cannot be read: {}", name, e.what()))};
+    }
+    if (!value)
+        return {false, Missing(fmt::format("{} has no field \"{}\" (its fields: {})", component_, field_,
+                                           fmt::join(type.FieldNames(), ", ")))};
+    Outcome outcome{false, Json(*value)};
+    try {
+        outcome.passed =
+            Alike(outcome.actual, Json(type.NormalFieldValue(field_, engine::Json(expected_), scene).value()), tolerance_);
+    } catch (const engine::FieldValueError& e) {
+        outcome.note = fmt::format("the expected value does not fit {}: {}", name, e.what());
+    }
+    return outcome;
 }
 
 Json ContentCheck::Actual(const Json& sessionEnd) const

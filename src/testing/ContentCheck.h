@@ -1,8 +1,9 @@
 // One check line of an input script: an assertion that the scene is in some state at a frame, a
 // game time, some frames after a wait above it passed, or the end of the run; or a wait that the
 // state is reached within a number of frames.
-// What is checked: an object's active flag, a text's content, a Lua expression over the content's
-// globals, the session-end record. The line format is described in docs/content-testing.md.
+// What is checked: an object's active flag, a text's content, a field of one of its components
+// (read through the type registry, by the name a template sets it with), a Lua expression over
+// the content's globals, the session-end record. The line format is described in docs/content-testing.md.
 // Main thread.
 #pragma once
 
@@ -17,11 +18,13 @@ namespace qel::testing {
 
 class ContentCheck {
 public:
-    enum class Subject { Active, Text, Lua, SessionEnd };
+    enum class Subject { Active, Text, Field, Lua, SessionEnd };
 
     struct Outcome {
         bool passed = false;
         nlohmann::json actual;
+        // Why the expected value could not be compared, when it could not.
+        std::string note;
     };
 
     // The check of a line holding "assert" or "wait"; nothing for any other line. lastWait is the
@@ -43,13 +46,15 @@ public:
     bool IsWait() const { return within_.has_value(); }
     // The last frame a wait started at startFrame may still pass in.
     std::int64_t Deadline(std::int64_t startFrame) const { return startFrame + within_.value_or(0); }
-    // "active Canvas/Panel", "text Canvas/Title contains 'x'", ...: what the line checks.
+    // "active Canvas/Panel", "text Canvas/Title contains 'x'", "field Canvas/S Slider.m_Value
+    // equals 0.5", ...: what the line checks.
     std::string Describe() const;
     // What is expected, as written ("equals" or "contains").
     const nlohmann::json& Expected() const { return expected_; }
 
 private:
     nlohmann::json Actual(const nlohmann::json& sessionEnd) const;
+    Outcome EvaluateField() const;
 
     int line_ = 0;
     std::optional<std::int64_t> frame_;
@@ -60,6 +65,8 @@ private:
     std::optional<std::int64_t> within_;
     Subject subject_ = Subject::Active;
     std::string target_; // the path, or the Lua expression
+    std::string component_, field_; // of a field check
+    double tolerance_ = 0; // how far a field's numbers may be from the expected ones
     bool contains_ = false;
     nlohmann::json expected_;
 };

@@ -132,6 +132,8 @@ std::optional<std::int64_t> ContentTest::WaitPassed(int line) const
 
 void ContentTest::Decide(const ContentCheck& check, ContentCheck::Outcome outcome, std::int64_t frame, std::string note)
 {
+    if (note.empty())
+        note = std::move(outcome.note);
     if (!outcome.passed)
         engine::Log::Warning("Check failed: input script '{}' line {}: {}: expected {}, actual {}{}", scriptName_,
                              check.Line(), check.Describe(), check.Expected().dump(), outcome.actual.dump(),

@@ -828,7 +828,8 @@ TEST_F(PlayerTestRun, AScriptErrorInACopyOfTheSampleIsReportedWithItsTraceback)
     lua.replace(at, shown.size(), shown + "    local chart = nil\n    print(chart.pulse)\n");
     std::ofstream(main, std::ios::trunc) << lua;
     auto result = RunPlayer("--fixed-step --frames 30 --play-mode EditorSimulate --content-dir " + source.string() +
-                                " --report " + (dir / "report.json").string() + " --data-dir " + (dir / "data").string(),
+                                " --report " + (dir / "report.json").string() + " --junit " + (dir / "junit.xml").string() +
+                                " --data-dir " + (dir / "data").string(),
                             dir / "err.txt");
     EXPECT_EQ(result.status, 9) << ReadFile(dir / "err.txt");
     const auto report = Report();
@@ -837,6 +838,12 @@ TEST_F(PlayerTestRun, AScriptErrorInACopyOfTheSampleIsReportedWithItsTraceback)
     EXPECT_NE(error.find("Main.lua:" + line + ": attempt to index a nil value (local 'chart')"), std::string::npos) << error;
     EXPECT_NE(error.find("stack traceback:\n\tMain.lua:" + line + ":"), std::string::npos) << error;
     EXPECT_EQ(report["session_end"], nullptr);
+    // The JUnit file fails its script-error case with the same message and traceback.
+    const std::string junit = ReadFile(dir / "junit.xml");
+    EXPECT_NE(junit.find("<failure message=\"1 script errors logged\">"), std::string::npos) << junit;
+    EXPECT_NE(junit.find("Main.lua:" + line + ": attempt to index a nil value (local &apos;chart&apos;)"), std::string::npos)
+        << junit;
+    EXPECT_NE(junit.find("stack traceback:\n\tMain.lua:" + line + ":"), std::string::npos) << junit;
 }
 
 TEST_F(PlayerTestRun, FailFastStopsAtTheFirstFailedCheck)

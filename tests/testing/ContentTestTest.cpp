@@ -15,8 +15,14 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/ui/Input.h"
+#include "engine/TypeRegistry.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputScript.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Texture2D.h"
+#include "engine/ui/UiTypes.h"
 #include "testing/ContentTest.h"
 #include "testing/TestReport.h"
 #include "testing/TreeDump.h"
@@ -52,6 +58,16 @@ TEST(ContentCheckTest, WrongCheckLinesAreRefusedNamingTheLineAndWhatIsWrong)
         {R"({"frame": 1, "assert": "text", "path": "A", "equals": "x", "colour": 1})", "line 2: unknown key \"colour\""},
         {R"({"frame": 1, "assert": "active", "wait": "active", "path": "A", "equals": true, "within": 1})",
          "line 2: give exactly one of \"assert\" and \"wait\""},
+        {R"({"frame": 1, "assert": "field", "path": "A", "field": "m_Value", "equals": 1})",
+         "line 2: \"component\" must be a text that is not empty"},
+        {R"({"frame": 1, "assert": "field", "path": "A", "component": "Slider", "field": "", "equals": 1})",
+         "line 2: \"field\" must be a text that is not empty"},
+        {R"({"frame": 1, "assert": "field", "path": "A", "component": "Text", "field": "text", "contains": "x"})",
+         "line 2: \"contains\" checks a text only"},
+        {R"({"frame": 1, "assert": "text", "path": "A", "field": "text", "equals": "x"})",
+         "line 2: \"component\", \"field\" and \"tolerance\" belong to a field check"},
+        {R"({"frame": 1, "assert": "field", "path": "A", "component": "Slider", "field": "m_Value", "equals": 1, "tolerance": -1})",
+         "line 2: \"tolerance\" must be a number, 0 or more"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -199,6 +215,103 @@ TEST(ContentTestTest, LinesAfterAWaitStartWhenItPasses)
     EXPECT_FALSE(aDown);
     EXPECT_FALSE(test.Results()[3].passed);
     EXPECT_EQ(test.Results()[3].note, "never checked: its wait on line 4 did not pass");
+}
+
+// A slider whose fields are read back as a template writes them, by the registry's names.
+TEST(ContentTestTest, FieldChecksReadRegisteredFieldsOfEveryKind)
+{
+    RegisterUiTypes(TypeRegistry::Default());
+    Runtime rt{{.clock = ClockMode::FixedStep}};
+    GameObject& canvas = GameObject::Create("Canvas");
+    auto drip = std::make_unique<GameObject>("Drip");
+    drip->AddComponent<RectTransform>().anchoredPosition = {10, -20.5f};
+    auto& image = drip->AddComponent<Image>();
+    image.color = {1, 0, 0, 1};
+    auto& slider = drip->AddComponent<Slider>();
+    slider.m_Value = 0.1f;
+    slider.wholeNumbers = true;
+    slider.direction = Slider::Direction::RightToLeft;
+    slider.targetGraphic = image;
+    auto label = std::make_unique<GameObject>("Label");
+    label->AddComponent<RectTransform>();
+    label->AddComponent<Image>().sprite = Sprite::Create(std::make_shared<Texture2D>("drop", 4, 4));
+    label->AddComponent<Text>().text = "滴速";
+    drip->AddChild(std::move(label));
+    canvas.AddChild(std::move(drip));
+
+    const struct {
+        const char* check; // path, component, field and expected of the line
+        bool passes;
+        const char* actual; // as JSON; for a failure with nothing to read, a part of its error
+        const char* note = "";
+    } cases[] = {
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.1)", true, "0.1"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.5)", false, "0.1"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.1000001)", true, "0.1"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.1001)", false, "0.1"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "m_Value", "equals": 0.1001, "tolerance": 0.001)", true,
+         "0.1"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "wholeNumbers", "equals": true)", true, "true"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "direction", "equals": "RightToLeft")", true, R"("RightToLeft")"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "direction", "equals": 1)", true, R"("RightToLeft")"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "direction", "equals": "Sideways")", false,
+         R"("RightToLeft")", "the expected value does not fit Slider.direction: expected one of LeftToRight, RightToLeft"},
+        {R"("path": "Canvas/Drip/Label", "component": "Text", "field": "text", "equals": "滴速")", true, R"("滴速")"},
+        {R"("path": "Canvas/Drip", "component": "RectTransform", "field": "anchoredPosition", "equals": [10, -20.5])", true,
+         "[10, -20.5]"},
+        {R"("path": "Canvas/Drip", "component": "RectTransform", "field": "anchoredPosition", "equals": [10, -20.4], "tolerance": 0.2)",
+         true, "[10, -20.5]"},
+        {R"("path": "Canvas/Drip", "component": "RectTransform", "field": "anchoredPosition", "equals": [10, -20.4])", false,
+         "[10, -20.5]"},
+        {R"("path": "Canvas/Drip", "component": "Image", "field": "color", "equals": "#FF0000")", true, "[1, 0, 0, 1]"},
+        {R"("path": "Canvas/Drip", "component": "Image", "field": "color", "equals": [1, 0, 0])", true, "[1, 0, 0, 1]"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "targetGraphic", "equals": {"ref": "Canvas/Drip", "component": "Image"})", true,
+         R"({"ref": "Canvas/Drip", "component": "Image"})"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "targetGraphic", "equals": {"ref": "Canvas/Drip/Label", "component": "Image"})",
+         false, R"({"ref": "Canvas/Drip", "component": "Image"})"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "targetGraphic", "equals": {"ref": "Canvas/Gone", "component": "Image"})", false,
+         R"({"ref": "Canvas/Drip", "component": "Image"})", "does not fit Slider.targetGraphic: there is no object at 'Canvas/Gone'"},
+        {R"("path": "Canvas/Drip", "component": "Image", "field": "sprite", "equals": null)", true, "null"},
+        {R"("path": "Canvas/Drip/Label", "component": "Image", "field": "sprite", "equals": {"asset": "drop"})", true,
+         R"({"asset": "drop"})"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "value", "equals": 0.1)", false,
+         "Slider has no field \"value\" (its fields: interactable, targetGraphic, onValueChanged, minValue, maxValue, "
+         "wholeNumbers, direction, m_Value)"},
+        {R"("path": "Canvas/Drip", "component": "Slider", "field": "onValueChanged", "equals": null)", false,
+         "Slider.onValueChanged cannot be read"},
+        {R"("path": "Canvas/Drip", "component": "Text", "field": "text", "equals": "")", false,
+         "'Canvas/Drip' has no Text component (its components: RectTransform, Image, Slider)"},
+        {R"("path": "Canvas/Drip", "component": "Sliderr", "field": "m_Value", "equals": 0)", false,
+         "no component type is called \"Sliderr\""},
+        {R"("path": "Canvas/Gone", "component": "Slider", "field": "m_Value", "equals": 0)", false,
+         "there is no object at 'Canvas/Gone'"},
+    };
+    std::string script;
+    for (const auto& c : cases)
+        script += std::string(R"({"frame": 2, "assert": "field", )") + c.check + "}\n";
+    ContentTest test("fields.jsonl", false, FailStatus);
+    (void)InputScript::Parse(script, "fields.jsonl", test.LineReader());
+    test.Install(rt);
+    rt.Frame();
+    rt.Frame();
+    test.Finish(2, 0);
+    ASSERT_EQ(test.Results().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const auto& r = test.Results()[i];
+        SCOPED_TRACE(c.check);
+        EXPECT_EQ(r.passed, c.passes);
+        const auto actual = nlohmann::json::parse(c.actual, nullptr, false);
+        if (r.actual.contains("error"))
+            EXPECT_NE(r.actual["error"].get<std::string>().find(c.actual), std::string::npos) << r.actual;
+        else
+            EXPECT_EQ(r.actual, actual);
+        EXPECT_NE(r.note.find(c.note), std::string::npos) << r.note;
+        EXPECT_EQ(r.note.empty(), std::string_view(c.note).empty()) << r.note;
+    }
+    const std::string junit = TestReport::JUnit(test);
+    EXPECT_NE(junit.find("line 2: field Canvas/Drip Slider.m_Value equals 0.5: expected 0.5, actual 0.1"), std::string::npos)
+        << junit;
 }
 
 TEST(ContentTestTest, TheScoreRecordRaisedIsReported)
