@@ -51,6 +51,10 @@ struct PlayerOptions {
     std::filesystem::path snapshotDir;
     std::set<std::int64_t> snapshotFrames;
     bool snapshotOnFail = false;
+    // Show the canvases in a desktop window and play them with its mouse and keyboard.
+    bool window = false;
+    // Where the run's input is written as an input script that plays it back.
+    std::filesystem::path recordFile;
 };
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& options);
