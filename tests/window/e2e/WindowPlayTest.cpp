@@ -212,8 +212,7 @@ void WritePng(const PlayerWindow::Picture& picture, const fs::path& file)
     return result;
 }
 
-// The score record the development start logs on "SendScoreData", without its wall-clock step
-// times (the sample stamps them with os.time, which no replay brings back).
+// The score record the development start logs on "SendScoreData"; null when there is none.
 Json ScoreRecord(const fs::path& log)
 {
     const std::string marker = "so the score record is not sent: ";
@@ -222,18 +221,7 @@ Json ScoreRecord(const fs::path& log)
     if (at == std::string::npos)
         return nullptr;
     const auto start = at + marker.size();
-    Json record = Json::parse(text.substr(start, text.find('\n', start) - start));
-    std::function<void(Json&)> dropTimes = [&](Json& j) {
-        if (j.is_object()) {
-            j.erase("startTime");
-            j.erase("endTime");
-        }
-        for (auto& child : j)
-            if (child.is_structured())
-                dropTimes(child);
-    };
-    dropTimes(record);
-    return record;
+    return Json::parse(text.substr(start, text.find('\n', start) - start));
 }
 
 class WindowPlay : public ::testing::Test {
@@ -387,7 +375,9 @@ TEST_F(WindowPlay, ASessionPlayedWithTheMouseAndRecordedPlaysBackHeadlessToTheSa
     EXPECT_TRUE(SamePixels(dir_ / "window/last.png", dir_ / "played/shots" / ("frame-" + std::to_string(last) + ".png")));
     const Json score = ScoreRecord(dir_ / "window/data/output_log.txt");
     ASSERT_FALSE(score.is_null()) << "the learner's session sent no score";
+    // Step times and all: the sample stamps them with os.time, which reads the replayed wall clock.
     EXPECT_EQ(ScoreRecord(dir_ / "played/data/output_log.txt"), score);
+    EXPECT_EQ(score["score"], 20);
     // The window's run took its seed from the clock; the recording carries it, and the playback uses it.
     std::smatch seed;
     const std::string windowLog = ReadText(dir_ / "window/data/output_log.txt");
