@@ -1,5 +1,6 @@
 #include "window/PlayerWindow.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -24,6 +25,7 @@ PlayerWindow::PlayerWindow(int width, int height)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         Fail("cannot start SDL's video (no display? DISPLAY names it)");
     try {
+        RequireDisplay();
         window_ = SDL_CreateWindow(Title("", 0).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE);
         if (!window_)
@@ -43,6 +45,17 @@ PlayerWindow::PlayerWindow(int width, int height)
         throw;
     }
     countStart_ = SDL_GetTicks64();
+}
+
+void PlayerWindow::RequireDisplay()
+{
+    // Without a display SDL falls back to drivers that show nothing; only asked for by name are they meant.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+        throw std::runtime_error(fmt::format("the window: cannot start SDL's video (no display? DISPLAY names it): "
+                                             "only SDL's '{}' driver, which shows nothing, is available",
+                                             driver));
 }
 
 PlayerWindow::~PlayerWindow()

@@ -47,6 +47,8 @@ public:
 private:
     void Upload();
     void Release();
+    // Throws when SDL found no display and fell back to a driver that shows nothing.
+    static void RequireDisplay();
     void UpdateTitle(std::string_view caseCode);
 
     SDL_Window* window_ = nullptr;

@@ -226,11 +226,20 @@ Json ScoreRecord(const fs::path& log)
 
 class WindowPlay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { display_ = std::make_unique<qel::window::test::XvfbDisplay>(Width, Height); }
+    static void SetUpTestSuite()
+    {
+        try {
+            display_ = std::make_unique<qel::window::test::XvfbDisplay>(Width, Height);
+        } catch (const std::exception& e) {
+            noDisplay_ = e.what();
+        }
+    }
     static void TearDownTestSuite() { display_.reset(); }
 
     void SetUp() override
     {
+        if (!display_)
+            GTEST_FAIL() << "no display for the window: " << noDisplay_;
         dir_ = fs::temp_directory_path() /
                ("qel-window-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
@@ -290,11 +299,11 @@ protected:
         return result;
     }
 
-    // The real qel-player, headless, on the sample with these arguments.
-    Result RunHeadless(const std::string& name, const std::string& args)
+    // The real qel-player, headless, on the sample with these arguments (after the command prefix).
+    Result RunHeadless(const std::string& name, const std::string& args, const std::string& prefix = "")
     {
         fs::create_directories(dir_ / name / "data");
-        const std::string command = std::string(QEL_PLAYER) + " --fixed-step --builtin-dir " +
+        const std::string command = prefix + QEL_PLAYER + " --fixed-step --builtin-dir " +
                                     (fs::path(QEL_BINARY_DIR) / "bin/builtin").string() + " --data-dir " +
                                     (dir_ / name / "data").string() + " " + args + " >" + (dir_ / name / "out.txt").string() +
                                     " 2>" + (dir_ / name / "err.txt").string();
@@ -303,6 +312,7 @@ protected:
     }
 
     static inline std::unique_ptr<qel::window::test::XvfbDisplay> display_;
+    static inline std::string noDisplay_;
     fs::path dir_;
 };
 
@@ -409,6 +419,14 @@ TEST_F(WindowPlay, ClosingTheWindowIsAForcedEndThatTheRecordingReplays)
     const Result played = RunHeadless("played", "--input " + o.recordFile.string());
     EXPECT_EQ(played.status, 3);
     EXPECT_EQ(played.out, windowed.out);
+}
+
+TEST_F(WindowPlay, AWindowWithoutADisplayStopsThePlayerNamingIt)
+{
+    const Result refused = RunHeadless("nodisplay", "--frames 1 --window", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(refused.status, 1);
+    const std::string err = ReadText(dir_ / "nodisplay/err.txt");
+    EXPECT_NE(err.find("the window: cannot start SDL's video (no display? DISPLAY names it)"), std::string::npos) << err;
 }
 
 } // namespace
