@@ -10,6 +10,7 @@ packages=(
   libcli11-dev libutfcpp-dev libstb-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-wqy-microhei
+  libsdl2-dev xvfb
   clang libclang-rt-14-dev nginx-light curl
 )
 

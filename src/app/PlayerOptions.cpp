@@ -108,6 +108,8 @@ void AddPlayerOptions(CLI::App& app, PlayerOptions& o)
         ->check(CLI::ExistingFile);
     app.add_flag("--touch", o.touch, "Run as a device that takes touches (Input.touchSupported is true)");
     app.add_option("--xapi-out", o.xapiOut, "Write the session's xAPI statements to this file instead of a learning record store");
+    app.add_flag("--window", o.window, "Show the canvases in a desktop window, played with its mouse and keyboard");
+    app.add_option("--record", o.recordFile, "Write the run's input to FILE.jsonl as an input script that plays it back");
     AddSnapshotOptions(app, o);
     app.add_option("--profile", o.profileFile,
                    "Write the run's figures as JSON: start-up to Main:Start(), frame CPU time, wall and CPU time, peak memory");

@@ -53,6 +53,10 @@ struct PlayerOptions {
     bool snapshotOnFail = false;
     // Where the run's figures (start-up, frame CPU time, peak memory) are written as JSON.
     std::filesystem::path profileFile;
+    // Show the canvases in a desktop window and play them with its mouse and keyboard.
+    bool window = false;
+    // Where the run's input is written as an input script that plays it back.
+    std::filesystem::path recordFile;
 };
 
 void AddPlayerOptions(CLI::App& app, PlayerOptions& options);

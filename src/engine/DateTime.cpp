@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/DateTimeFormat.h"
+#include "engine/Runtime.h"
 #include "engine/TimeSpan.h"
 
 namespace qel::engine {
@@ -51,8 +52,11 @@ int DaysInMonth(int year, int month)
     return static_cast<int>(static_cast<unsigned>((chr::year{year} / chr::month{static_cast<unsigned>(month)} / chr::last).day()));
 }
 
+// The runtime's wall clock, which a recorded run's replay reads again; the machine's without one.
 std::int64_t UtcMilliseconds()
 {
+    if (Runtime::HasCurrent())
+        return Runtime::Current().WallClockMilliseconds();
     return chr::duration_cast<chr::milliseconds>(chr::system_clock::now().time_since_epoch()).count();
 }
 

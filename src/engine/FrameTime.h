@@ -12,4 +12,11 @@ struct FrameTime {
     std::int64_t frame = 0;
 };
 
+// One frame's clocks as a recorded run saw them, for the frame loop to replay: the unscaled game
+// seconds the frame advanced by, and the real seconds since start-up at its start.
+struct ClockStep {
+    double step = 0;
+    double realTime = 0;
+};
+
 } // namespace qel::engine

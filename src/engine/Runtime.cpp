@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -104,9 +105,24 @@ double Runtime::FramePeriod() const
     return options_.targetFrameRate > 0 ? 1.0 / options_.targetFrameRate : 1.0 / 60;
 }
 
-double Runtime::RealtimeSinceStartup() const
+double Runtime::Elapsed() const
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+}
+
+double Runtime::RealtimeSinceStartup() const
+{
+    if (replaying_ || options_.wallClockAtStart)
+        return now_.realTime;
+    return Elapsed();
+}
+
+std::int64_t Runtime::WallClockMilliseconds() const
+{
+    if (options_.wallClockAtStart)
+        return *options_.wallClockAtStart + std::llround(now_.realTime * 1000);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 void Runtime::SetTimeScale(double scale)
@@ -116,18 +132,31 @@ void Runtime::SetTimeScale(double scale)
     timeScale_ = scale;
 }
 
-void Runtime::Frame()
+void Runtime::AdvanceClocks()
 {
+    const auto replayed = options_.replayedClock.find(now_.frame + 1);
+    replaying_ = replayed != options_.replayedClock.end();
+    if (replaying_) {
+        deltaTime_ = replayed->second.step;
+        now_.realTime = replayed->second.realTime;
+        return;
+    }
     if (options_.clock == ClockMode::FixedStep) {
         deltaTime_ = FramePeriod();
     } else {
-        double real = RealtimeSinceStartup();
-        // A long stall (a debugger, a slow load) counts as at most a third of a second.
-        deltaTime_ = std::min(real - now_.realTime, 1.0 / 3);
+        double real = Elapsed();
+        // A long stall (a debugger, a slow load) counts as at most a third of a second; after a
+        // replayed clock that ran ahead of this run's, a frame counts as none.
+        deltaTime_ = std::clamp(real - now_.realTime, 0.0, 1.0 / 3);
     }
+    now_.realTime = Elapsed();
+}
+
+void Runtime::Frame()
+{
+    AdvanceClocks();
     unscaledTime_ += deltaTime_;
     now_.time += deltaTime_ * timeScale_;
-    now_.realTime = RealtimeSinceStartup();
     now_.frame++;
     routines_->SetNow(now_);
 

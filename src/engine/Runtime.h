@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +50,14 @@ struct RuntimeOptions {
     std::filesystem::path builtinDir;
     // The random source's seed; none: from the clock, logged so that the run can be replayed.
     std::optional<std::uint64_t> seed;
+    // Recorded clocks by frame number: those frames advance by the recorded steps, and the real
+    // time reads as recorded, whatever the clock mode (pacing still follows it).
+    std::map<std::int64_t, ClockStep> replayedClock;
+    // Milliseconds since the epoch at real time 0, for a run that is recorded or replayed: the
+    // real time and the wall clock then read the frame's value (the wall clock this plus the
+    // frame's real time), so that a replay reads what the recorded run did. None: both read the
+    // machine's clocks when asked.
+    std::optional<std::int64_t> wallClockAtStart;
 };
 
 class Runtime {
@@ -88,6 +97,8 @@ public:
     double UnscaledDeltaTime() const { return deltaTime_; }
     double UnscaledTime() const { return unscaledTime_; }
     double RealtimeSinceStartup() const;
+    // Milliseconds since the epoch (UTC), as DateTime.Now and the scripts' os.time read them.
+    std::int64_t WallClockMilliseconds() const;
     double TimeScale() const { return timeScale_; }
     void SetTimeScale(double scale);
     int TargetFrameRate() const { return options_.targetFrameRate; }
@@ -124,6 +135,10 @@ private:
     void MarkTreeDestroyed(GameObject& object);
     static void Compact(std::vector<Component*>& list, int Component::*slot);
     double FramePeriod() const;
+    // Seconds of the steady clock since the runtime was made.
+    double Elapsed() const;
+    // Sets deltaTime_ and now_.realTime for the frame that starts.
+    void AdvanceClocks();
 
     RuntimeOptions options_;
     std::unique_ptr<SceneManager> scenes_;
@@ -147,6 +162,8 @@ private:
     double timeScale_ = 1;
     std::chrono::steady_clock::time_point startedAt_;
     std::chrono::steady_clock::time_point nextFrameAt_;
+    // The frame in progress runs on a replayed clock step.
+    bool replaying_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "script/ScriptSandbox.h"
 
+#include <ctime>
 #include <initializer_list>
 #include <string_view>
+
+#include "engine/Runtime.h"
 
 namespace qel {
 namespace {
@@ -66,6 +69,58 @@ int LoadText(lua_State* L)
     return lua_gettop(L);
 }
 
+// Seconds since the epoch on the runtime's wall clock (which a replay reads again), else the machine's.
+lua_Integer WallClockSeconds()
+{
+    if (engine::Runtime::HasCurrent())
+        return static_cast<lua_Integer>(engine::Runtime::Current().WallClockMilliseconds() / 1000);
+    return static_cast<lua_Integer>(std::time(nullptr));
+}
+
+// os.time() and os.time(nil) read the wall clock above; os.time(table) is the standard one,
+// upvalue 1.
+int Time(lua_State* L)
+{
+    if (lua_isnoneornil(L, 1)) {
+        lua_pushinteger(L, WallClockSeconds());
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+// os.date(format) formats the wall clock above; with a time, the standard os.date (upvalue 1).
+int Date(lua_State* L)
+{
+    if (lua_gettop(L) > 2)
+        lua_settop(L, 2);
+    if (lua_isnoneornil(L, 1)) {
+        lua_settop(L, 1);
+        lua_pushliteral(L, "%c");
+        lua_replace(L, 1);
+    }
+    if (lua_isnoneornil(L, 2)) {
+        lua_settop(L, 1);
+        lua_pushinteger(L, WallClockSeconds());
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+// Replaces os[name] by fn with the standard function as its upvalue.
+void Wrap(lua_State* L, const char* name, lua_CFunction fn)
+{
+    lua_getglobal(L, LUA_OSLIBNAME);
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, fn, 1);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+}
+
 } // namespace
 
 void ScriptSandbox::OpenLibraries(lua_State* L)
@@ -79,6 +134,8 @@ void ScriptSandbox::OpenLibraries(lua_State* L)
     lua_pushcclosure(L, &LoadText, 1);
     lua_setglobal(L, "load");
     KeepOnly(L, LUA_OSLIBNAME, {"time", "clock", "date", "difftime"});
+    Wrap(L, "time", &Time);
+    Wrap(L, "date", &Date);
     KeepOnly(L, LUA_DBLIBNAME, {"traceback"});
     RemoveFields(L, LUA_LOADLIBNAME, {"loadlib", "searchpath"});
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LuaHostTestSupport.h"
+#include "engine/DateTime.h"
 #include "lua/LuaError.h"
 #include "script/LuaLoader.h"
 
@@ -114,6 +115,22 @@ TEST_F(ScriptSandboxTest, KeptFunctionsWorkFromContent)
         SCOPED_TRACE(kept.expression);
         EXPECT_EQ(env.DoString<std::string>(std::string("return tostring(") + kept.expression + ")"), kept.shown);
     }
+}
+
+// A recorded or replayed run keeps its own wall clock; the scripts' clock functions and DateTime
+// read it, so that a replay sees the times its recording saw.
+TEST_F(ScriptSandboxTest, TheClockFunctionsReadTheRuntimesWallClock)
+{
+    WriteScript("Main.lua", qel::test::JournalingMain);
+    LuaLoader::StartLuaEnv();
+    lua::LuaEnv& env = *LuaLoader::get_LuaEnv();
+    // 2027-01-01 00:00:00.250 UTC; the frames below take far less than the remaining 0.75 s.
+    engine::Runtime replayed({.clock = engine::ClockMode::FixedStep, .wallClockAtStart = 1798761600250});
+    replayed.Run(3);
+    EXPECT_EQ(env.DoString<std::string>("return tostring(os.time())"), "1798761600");
+    EXPECT_EQ(env.DoString<std::string>("return os.date('!%Y-%m-%d %H:%M:%S')"), "2027-01-01 00:00:00");
+    EXPECT_EQ(env.DoString<std::string>("return os.date('!%Y', 0)"), "1970");
+    EXPECT_EQ(engine::DateTime::get_UtcNow()->get_Year(), 2027);
 }
 
 } // namespace

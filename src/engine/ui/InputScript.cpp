@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -38,6 +39,7 @@ const std::pair<std::string_view, InputScript::Kind> kindNames[] = {
     {"key_up", InputScript::Kind::KeyUp},    {"key", InputScript::Kind::Key},       {"scroll", InputScript::Kind::Scroll},
     {"touch_begin", InputScript::Kind::TouchBegin}, {"touch_move", InputScript::Kind::TouchMove},
     {"touch_end", InputScript::Kind::TouchEnd},     {"tap", InputScript::Kind::Tap},
+    {"close", InputScript::Kind::Close},
 };
 
 constexpr std::string_view knownKeys[] = {"frame", "time", "after", "action", "path", "x", "y", "to", "to_x", "to_y",
@@ -88,6 +90,7 @@ public:
         case InputScript::Kind::Press:
         case InputScript::Kind::Release:
         case InputScript::Kind::TouchEnd:
+        case InputScript::Kind::Close:
             break;
         case InputScript::Kind::KeyDown:
         case InputScript::Kind::KeyUp:
@@ -187,6 +190,69 @@ private:
     const Json& json_;
 };
 
+// A recorded clock step: no longer than an hour, as a recording of a stalled run could hold.
+constexpr double MaxClockStep = 3600;
+
+// The lines that set up a replay rather than act: {"seed": N, "wall_clock": MS} once, {"frame": N, "clock": STEP,
+// "real": SECONDS} once per frame. What is wrong is thrown as text.
+struct ReplayReader {
+    std::optional<std::uint64_t> seed;
+    std::optional<std::int64_t> wallClock;
+    int seedLine = 0;
+    std::map<std::int64_t, ClockStep> clock;
+
+    // Whether the line is one of them.
+    bool Read(const Json& json, int line)
+    {
+        if (!json.is_object())
+            return false;
+        if (json.contains("seed")) {
+            ReadSeed(json, line);
+            return true;
+        }
+        if (!json.contains("clock"))
+            return false;
+        for (auto& item : json.items())
+            if (item.key() != "frame" && item.key() != "clock" && item.key() != "real")
+                throw std::runtime_error(fmt::format("unknown key \"{}\" in a clock line", item.key()));
+        const Json& frame = json.value("frame", Json());
+        if (!frame.is_number_integer() || frame.get<std::int64_t>() < 1)
+            throw std::runtime_error("a clock line needs \"frame\", a whole number of at least 1");
+        const ClockStep step{Seconds(json, "clock", MaxClockStep), Seconds(json, "real", 1e9)};
+        if (!clock.emplace(frame.get<std::int64_t>(), step).second)
+            throw std::runtime_error(fmt::format("a second clock line for frame {}", frame.get<std::int64_t>()));
+        return true;
+    }
+
+    void ReadSeed(const Json& json, int line)
+    {
+        for (auto& item : json.items())
+            if (item.key() != "seed" && item.key() != "wall_clock")
+                throw std::runtime_error(fmt::format("unknown key \"{}\" in a seed line", item.key()));
+        const Json& value = json["seed"];
+        if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<std::int64_t>() >= 0))
+            throw std::runtime_error("\"seed\" must be a whole number from 0 to 18446744073709551615");
+        if (seed)
+            throw std::runtime_error(fmt::format("a second seed line (the first is line {})", seedLine));
+        seed = value.get<std::uint64_t>();
+        seedLine = line;
+        if (json.contains("wall_clock")) {
+            const Json& wall = json["wall_clock"];
+            if (!wall.is_number_integer() || wall.get<std::int64_t>() < 0)
+                throw std::runtime_error("\"wall_clock\" must be a whole number of milliseconds since 1970");
+            wallClock = wall.get<std::int64_t>();
+        }
+    }
+
+    static double Seconds(const Json& json, const char* key, double maximum)
+    {
+        const Json& value = json.value(key, Json());
+        if (!value.is_number() || !(value.get<double>() >= 0) || value.get<double>() > maximum)
+            throw std::runtime_error(fmt::format("\"{}\" must be a number of seconds from 0 to {}", key, maximum));
+        return value.get<double>();
+    }
+};
+
 } // namespace
 
 GameObject* InputScript::FindByPath(std::string_view path)
@@ -222,6 +288,7 @@ std::unique_ptr<InputScript> InputScript::Load(const std::filesystem::path& file
 std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::string name, const LineExtension& extension)
 {
     std::vector<Action> actions;
+    ReplayReader replay;
     std::istringstream lines{std::string(text)};
     std::string line;
     int mark = 0;
@@ -234,7 +301,9 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
                 mark = number;
             if (taken != Taken::No)
                 continue;
-            actions.push_back(LineReader(Json::parse(line)).Read(number, mark));
+            const Json json = Json::parse(line);
+            if (!replay.Read(json, number))
+                actions.push_back(LineReader(json).Read(number, mark));
         } catch (const std::exception& e) {
             throw std::runtime_error(fmt::format("input script '{}' line {}: {}", name, number, e.what()));
         }
@@ -248,7 +317,12 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, std::stri
             return *a.time < *b.time;
         return false;
     });
-    return std::unique_ptr<InputScript>(new InputScript(std::move(name), std::move(actions)));
+    std::unique_ptr<InputScript> script(new InputScript(std::move(name), std::move(actions)));
+    script->seed_ = replay.seed;
+    script->seedLine_ = replay.seedLine;
+    script->wallClock_ = replay.wallClock;
+    script->clock_ = std::move(replay.clock);
+    return script;
 }
 
 bool InputScript::IsDue(const Action& action) const
@@ -351,6 +425,9 @@ bool InputScript::Step(const Running& r, std::int64_t frame, InputState& state) 
         return step == 0;
     case Kind::Scroll:
         state.scrollDelta += a.scroll;
+        return false;
+    case Kind::Close:
+        state.windowClosed = true;
         return false;
     case Kind::TouchBegin:
     case Kind::TouchMove:

@@ -1,8 +1,9 @@
 // The input source of headless runs: a JSON-lines file of timed pointer, touch and key actions
 // (move, press, release, click on an object by path, drag between objects or by a pixel offset
 // over some frames, touches that begin, move and end by finger id, taps, key down and up,
-// scroll), each starting at a frame number, a game time, or some frames after a mark line above
-// it was reached (a wait of a test run that passed). Actions
+// scroll, closing the window), each starting at a frame number, a game time, or some frames after
+// a mark line above it was reached (a wait of a test run that passed); and lines that set up a
+// replay: the run's random seed and the recorded clock step of a frame. Actions
 // that span frames (click, drag, key) are played out one step per frame. An object named by a
 // path is looked up when its action starts: a UI element by its rect's centre on the screen,
 // anything else through the main camera; an action whose object is missing is logged and
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/FrameTime.h"
 #include "engine/ui/InputSource.h"
 
 namespace qel::engine {
@@ -53,8 +55,15 @@ public:
     void MarkReached(int line, std::int64_t frame);
     // Every action has started and played out.
     bool Finished() const { return next_ == actions_.size() && running_.empty(); }
+    // The random seed its "seed" line gives, and that line's number.
+    std::optional<std::uint64_t> Seed() const { return seed_; }
+    int SeedLine() const { return seedLine_; }
+    // The wall clock at the recorded run's start, milliseconds since the epoch, from the seed line.
+    std::optional<std::int64_t> WallClock() const { return wallClock_; }
+    // The recorded clock steps of its "clock" lines, by frame.
+    const std::map<std::int64_t, ClockStep>& Clock() const { return clock_; }
 
-    enum class Kind { Move, Press, Release, Click, Drag, KeyDown, KeyUp, Key, Scroll, TouchBegin, TouchMove, TouchEnd, Tap };
+    enum class Kind { Move, Press, Release, Click, Drag, KeyDown, KeyUp, Key, Scroll, TouchBegin, TouchMove, TouchEnd, Tap, Close };
 
     struct Action {
         int line = 0;
@@ -102,6 +111,10 @@ private:
     std::vector<Running> running_;
     // The frame each mark line was reached in.
     std::map<int, std::int64_t> marks_;
+    std::optional<std::uint64_t> seed_;
+    int seedLine_ = 0;
+    std::optional<std::int64_t> wallClock_;
+    std::map<std::int64_t, ClockStep> clock_;
 };
 
 } // namespace qel::engine

@@ -1,4 +1,4 @@
-// Where input comes from: an input script in headless runs, a window later. The input system
+// Where input comes from: an input script in headless runs, or a desktop window. The input system
 // asks its source once per frame, before Start and Update, to bring the device state up to that
 // frame. Owned by the input system; main thread only.
 #pragma once
@@ -30,6 +30,8 @@ struct InputState {
     std::set<KeyCode> keys;
     Vector2 scrollDelta{0, 0};
     std::vector<Touch> touches;
+    // The user asked to close the window (stays set once asked).
+    bool windowClosed = false;
 };
 
 class InputSource {

@@ -242,7 +242,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"{\"frame\": 1, \"action\": \"press\", \"colour\": 1}", "unknown key \"colour\""},
                       BadLine{"{\"frame\": 1, \"action\": \"touch_begin\"}", "\"path\" or \"x\" and \"y\""},
                       BadLine{"{\"frame\": 1, \"action\": \"touch_end\", \"finger\": 10}", "\"finger\" must be a whole number from 0 to 9"},
+                      BadLine{"{\"seed\": -1}", "\"seed\" must be a whole number from 0"},
+                      BadLine{"{\"seed\": 1, \"frame\": 2}", "unknown key \"frame\" in a seed line"},
+                      BadLine{"{\"seed\": 1, \"wall_clock\": 1.5}", "\"wall_clock\" must be a whole number of milliseconds"},
+                      BadLine{"{\"clock\": 0.1, \"real\": 0}", "a clock line needs \"frame\""},
+                      BadLine{"{\"frame\": 1, \"clock\": -0.1, \"real\": 0}", "\"clock\" must be a number of seconds from 0 to 3600"},
+                      BadLine{"{\"frame\": 1, \"clock\": 0.1}", "\"real\" must be a number of seconds"},
+                      BadLine{"{\"frame\": 1, \"clock\": 0.1, \"real\": 0, \"x\": 1}", "unknown key \"x\" in a clock line"},
                       BadLine{"not json", "syntax error"}));
+
+TEST(InputScriptTest, ReplayLinesGiveTheSeedAndTheClocksOnceEach)
+{
+    const auto script = InputScript::Parse("{\"seed\": 18446744073709551615, \"wall_clock\": 1798761600000}\n"
+                                           "{\"frame\": 3, \"clock\": 0.25, \"real\": 1.5}\n"
+                                           "{\"frame\": 1, \"action\": \"close\"}\n",
+                                           "run.jsonl");
+    EXPECT_EQ(script->Seed(), 18446744073709551615u);
+    EXPECT_EQ(script->SeedLine(), 1);
+    EXPECT_EQ(script->WallClock(), 1798761600000);
+    ASSERT_EQ(script->Clock().size(), 1u);
+    EXPECT_EQ(script->Clock().at(3).step, 0.25);
+    EXPECT_EQ(script->Clock().at(3).realTime, 1.5);
+    for (const char* twice : {"{\"seed\": 1}\n{\"seed\": 1}\n", "{\"frame\": 2, \"clock\": 0, \"real\": 0}\n"
+                                                                 "{\"frame\": 2, \"clock\": 0, \"real\": 0}\n"}) {
+        try {
+            InputScript::Parse(twice, "run.jsonl");
+            ADD_FAILURE() << "no error for " << twice;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("line 2: a second"), std::string::npos) << e.what();
+        }
+    }
+}
 
 TEST(UiTypesTest, TemplatesFindTheUiTypesByName)
 {
