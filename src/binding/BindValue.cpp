@@ -82,9 +82,9 @@ BindValue BindValue::FromStack(lua_State* L, int idx)
     }
 }
 
-void BindValue::ReadFromStack(lua_State* L, int idx)
+void BindValue::ReadFromStack(lua_State* L, int idx, int type)
 {
-    if (auto* text = std::get_if<std::string>(&value_); text && lua_type(L, idx) == LUA_TSTRING) {
+    if (auto* text = std::get_if<std::string>(&value_); text && type == LUA_TSTRING) {
         std::size_t size = 0;
         const char* data = lua_tolstring(L, idx, &size);
         text->assign(data, size);

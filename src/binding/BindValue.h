@@ -34,7 +34,9 @@ public:
     // Reads the value at idx of L's stack (Lua integers stay integers, floats stay floats).
     static BindValue FromStack(lua_State* L, int idx);
     // The same, read over this value: a text read over a text reuses its storage.
-    void ReadFromStack(lua_State* L, int idx);
+    void ReadFromStack(lua_State* L, int idx) { ReadFromStack(L, idx, lua_type(L, idx)); }
+    // The same when the value's Lua type is known already.
+    void ReadFromStack(lua_State* L, int idx, int type);
     void Push(lua_State* L) const;
 
 private:

@@ -15,11 +15,19 @@ void QelBindMultiple::UpdateView()
     // Paths set by a script after creation lengthen the values with them.
     if (Values.size() < Paths.size())
         Values.resize(Paths.size());
+    if (_keys.size() < Paths.size())
+        _keys.resize(Paths.size());
     const lua::LuaTable& table = Table();
     if (!table.IsValid())
         return;
     for (std::size_t i = 0; i < Paths.size(); ++i)
-        table.Read(Paths[i].c_str(), [this, i](lua_State* L, int idx) { Values[i].ReadFromStack(L, idx); });
+        _keys[i].Read(table, Paths[i], Values[i]);
+}
+
+void QelBindMultiple::DisposeHandling()
+{
+    QelBinding::DisposeHandling();
+    _keys.clear();
 }
 
 } // namespace qel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binding/BindValue.h"
+#include "binding/FieldKey.h"
 #include "binding/QelBinding.h"
 
 namespace qel {
@@ -25,6 +26,12 @@ class QelBindMultiple : public QelBinding {
 
     void Awake() override;
     void UpdateView() override;
+
+    void DisposeHandling() override;
+
+private:
+    // _keys[i] keeps Paths[i] as a Lua string.
+    std::vector<FieldKey> _keys;
 };
 
 } // namespace qel

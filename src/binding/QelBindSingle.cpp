@@ -22,7 +22,7 @@ void QelBindSingle::UpdateView()
         Values.resize(1);
     const lua::LuaTable& table = Table();
     if (table.IsValid())
-        table.Read(Path.c_str(), [this](lua_State* L, int idx) { Values[0].ReadFromStack(L, idx); });
+        _key.Read(table, Path, Values[0]);
 }
 
 std::span<const std::string> QelBindSingle::PassPaths()
@@ -30,6 +30,12 @@ std::span<const std::string> QelBindSingle::PassPaths()
     if (hotfix::slotOf<&QelBindSingle::GetPaths>.patch)
         return PatchedPaths();
     return {&Path, 1};
+}
+
+void QelBindSingle::DisposeHandling()
+{
+    QelBinding::DisposeHandling();
+    _key.Release();
 }
 
 const BindValue& QelBindSingle::Value() const

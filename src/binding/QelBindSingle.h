@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binding/BindValue.h"
+#include "binding/FieldKey.h"
 #include "binding/QelBinding.h"
 
 namespace qel {
@@ -29,8 +30,13 @@ class QelBindSingle : public QelBinding {
     // Values[0], none when there is no value.
     const BindValue& Value() const;
 
+    void DisposeHandling() override;
+
 protected:
     QelBindSingle() = default;
+
+private:
+    FieldKey _key;
 };
 
 } // namespace qel

@@ -39,6 +39,20 @@ private:
     bool& mark_;
 };
 
+// A full pass over many bindings waits mostly on fetching each binding from memory: it asks for
+// the first cache lines (where the fields a pass reads sit) of the binding a few places ahead, so
+// that those fetches overlap the refreshes before it.
+constexpr std::size_t FetchAhead = 8;
+constexpr int FetchedLines = 4;
+constexpr int CacheLine = 64;
+
+void Prefetch(const QelBinding* binding)
+{
+    const char* bytes = reinterpret_cast<const char*>(binding);
+    for (int line = 0; line < FetchedLines; ++line)
+        __builtin_prefetch(bytes + CacheLine * line);
+}
+
 bool Before(const QelBinding* a, const QelBinding* b)
 {
     return a->CompareTo(const_cast<QelBinding*>(b)) < 0;
@@ -337,6 +351,8 @@ void QelBindingRoot::UpdateView()
     {
         PassMark mark(_isLuck);
         for (std::size_t i = 0; i < m_BindingList.size(); ++i) {
+            if (i + FetchAhead < m_BindingList.size())
+                Prefetch(m_BindingList[i + FetchAhead]);
             QelBinding* binding = m_BindingList[i];
             if (!binding->SkippedWhenInactive())
                 binding->UpdateView();
