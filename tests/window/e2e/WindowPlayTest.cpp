@@ -143,6 +143,8 @@ private:
 
     void Add(const Json& action)
     {
+        if (!action.contains("action"))
+            return; // a check line is the test run's, not the learner's hand
         const std::int64_t frame = action["frame"].get<std::int64_t>() - 1;
         if (action["action"] == "click") {
             steps_[frame].push_back([action](const Mouse& mouse) {
