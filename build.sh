@@ -27,9 +27,9 @@ case "${1:-}" in
     ./scripts/setup.sh
     configure_and_build "$tree"
     shift
-    # Without arguments the sample case is played by its learner's input script.
+    # Without arguments the sample case is played by its learner's input script, at its pace.
     if [ $# -eq 0 ]; then
-      set -- --fixed-step --input samples/learner.jsonl
+      set -- --input samples/learner.jsonl
     fi
     exec "$tree"/bin/qel-player "$@"
     ;;
