@@ -1,9 +1,10 @@
 // A configuration table of one record type, read whole from a byte buffer: the records in file
 // order and a map from each record's key field to it. The preload list and the language tables
-// are both of this kind. The records live in one block that never moves once read, and the map
-// keys are views of the records' own key fields, so that a large table is read with few
-// allocations. Built and read on the main thread; whoever builds it owns it (it moves, and is
-// never copied).
+// are both of this kind. The table keeps the file's bytes; the records' texts view them, the
+// records live in one block that never moves once read, and the map keys are views of the
+// records' own key fields, so that a row is read without a call to the heap. A text kept past the
+// table's life must be copied. Built and read on the main thread; whoever builds it owns it (it
+// moves, and is never copied).
 #pragma once
 
 #include <algorithm>
@@ -27,7 +28,7 @@
 
 namespace qel {
 
-template <class Record, std::string Record::*KeyField>
+template <class Record, TextField Record::*KeyField>
 class KeyedTable : public ConfigTable {
 public:
     using RecordType = Record;
@@ -67,10 +68,11 @@ public:
     }
 
 protected:
-    // Reads a record count, then that many records; a count of zero or less is an empty table.
-    // Bytes after the last record are left unread.
-    KeyedTable(std::string name, ByteBuffer& buffer) : name_(std::move(name))
+    // Takes the buffer and reads, from its position, a record count, then that many records; a
+    // count of zero or less is an empty table. Bytes after the last record are left unread.
+    KeyedTable(std::string name, ByteBuffer&& bytes) : name_(std::move(name)), bytes_(std::move(bytes))
     {
+        ByteBuffer& buffer = bytes_;
         const std::int32_t count = Guarded(std::nullopt, [&] { return buffer.ReadSize(); });
         if (count <= 0)
             return;
@@ -95,9 +97,9 @@ private:
                 throw std::logic_error("KeyedTable: a record read in fewer bytes than it has fields");
             _dataList.emplace_back(buffer);
         });
-        const std::string& key = _dataList.back().*KeyField;
+        const TextField key = _dataList.back().*KeyField;
         if (!_dataMap.emplace(key, &_dataList.back()).second)
-            throw TableReadError(name_, index, start, "duplicate key \"" + key + "\"");
+            throw TableReadError(name_, index, start, "duplicate key \"" + std::string(key) + "\"");
     }
 
     // Runs a read, naming this table and the record in any failure.
@@ -112,6 +114,8 @@ private:
     }
 
     std::string name_;
+    // The file, which the records' texts view.
+    ByteBuffer bytes_;
     std::vector<Record> _dataList;
     DataMapType _dataMap;
 };
