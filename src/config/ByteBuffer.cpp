@@ -73,7 +73,7 @@ std::string_view ByteBuffer::ReadString()
     const std::string_view text(reinterpret_cast<const char*>(begin), length);
     if (engine::IsValidUtf8(text)) [[likely]]
         return text;
-    std::string& corrected = replaced_.emplace_back();
+    std::string& corrected = replaced_.emplace_front();
     utf8::replace_invalid(begin, begin + length, std::back_inserter(corrected));
     return corrected;
 }

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +49,8 @@ private:
 
     std::vector<std::uint8_t> bytes_;
     std::size_t position_ = 0;
-    // The texts that needed their invalid sequences replaced; a deque never moves its elements.
-    std::deque<std::string> replaced_;
+    // The texts that needed their invalid sequences replaced; a list never moves its elements.
+    std::forward_list<std::string> replaced_;
 };
 
 } // namespace qel

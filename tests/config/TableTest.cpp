@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,34 @@ TEST(TableTest, DuplicateKeyFailsAtTheRepeatingRecord)
     EXPECT_EQ(preload.Table(), "PreloadListTable");
     EXPECT_EQ(preload.RecordIndex(), 1u);
     EXPECT_EQ(preload.Offset(), 9u); // 1 count byte, then a record of 8 bytes
+}
+
+TEST(TableTest, RecordTextsLiveAsLongAsTheTableMovedOrNot)
+{
+    // The second record's Chinese text has a stray byte, read as U+FFFD into a copy the table keeps.
+    Bytes bytes = Encode<LanguageItem>({Text("first", "中文", "one"), Text("second", "x?y", "two")});
+    std::replace(bytes.begin(), bytes.end(), std::uint8_t('?'), std::uint8_t(0xFF));
+    std::optional<LanguageTable> moved;
+    {
+        LanguageTable read = Read<LanguageTable>(std::move(bytes));
+        moved.emplace(std::move(read));
+    }
+    EXPECT_EQ(moved->Get("first").Chinese, "中文");
+    EXPECT_EQ(moved->Get("second").Chinese, "x\xEF\xBF\xBDy");
+    EXPECT_EQ(moved->DataList()[1].Einglish, "two");
+}
+
+TEST(TableTest, AKeyRepeatedBeforeARecordThatDoesNotReadIsTheError)
+{
+    Bytes bytes = Encode<LanguageItem>({Text("a", "", ""), Text("a", "", ""), Text("b", "", "")});
+    bytes.pop_back();
+    const auto error = ReadError<LanguageTable>(bytes);
+    EXPECT_EQ(error.RecordIndex(), 1u);
+    EXPECT_STREQ(error.what(), "table LanguageTable, record 1, byte 5: duplicate key \"a\"");
+    // Without the repeat, the cut record is the error.
+    Bytes distinct = Encode<LanguageItem>({Text("a", "", ""), Text("c", "", ""), Text("b", "", "")});
+    distinct.pop_back();
+    EXPECT_EQ(ReadError<LanguageTable>(distinct).RecordIndex(), 2u);
 }
 
 TEST(TableTest, TranslateTextLeavesTheseRecordsAlone)
