@@ -44,7 +44,7 @@ engine::Task<std::optional<std::vector<std::string>>> ConfigManager::GetSubPacka
 {
     if (!PreloadList)
         co_return std::nullopt;
-    // A copy: the list is read again after the preload list is replaced.
+    // A copy: the caller may keep it after the preload list is replaced or dropped.
     const TextListField& subpackages = PreloadList->Get(name).Subpackages;
     co_return std::vector<std::string>(subpackages.begin(), subpackages.end());
 }
