@@ -42,7 +42,7 @@ void DecodeLanguageTable(benchmark::State& state)
         state.PauseTiming();
         ByteBuffer buffer(TableFile());
         state.ResumeTiming();
-        auto table = std::make_unique<LanguageTable>(buffer);
+        auto table = std::make_unique<LanguageTable>(std::move(buffer));
         benchmark::DoNotOptimize(table->DataList().size());
         state.PauseTiming();
         table.reset();

@@ -106,7 +106,7 @@ void Dump(TableType type, const fs::path& file)
     qel::ByteBuffer buffer(std::vector<std::uint8_t>(text.begin(), text.end()));
     WithTable(type, [&](auto table) {
         try {
-            const typename decltype(table)::type read(buffer);
+            const typename decltype(table)::type read(std::move(buffer));
             std::cout << qel::DumpTable(read).dump(2) << '\n';
         } catch (const qel::TableReadError& e) {
             throw std::runtime_error(file.string() + ": " + e.what());

@@ -34,15 +34,6 @@ std::uint32_t FirstByteMask(std::size_t length)
     return masks[length - 1];
 }
 
-std::string DecodeUtf8(const std::uint8_t* begin, const std::uint8_t* end)
-{
-    if (engine::IsValidUtf8({reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)}))
-        return std::string(begin, end);
-    std::string text;
-    utf8::replace_invalid(begin, end, std::back_inserter(text));
-    return text;
-}
-
 } // namespace
 
 std::int32_t ByteBuffer::ReadSize()
@@ -70,7 +61,7 @@ std::int32_t ByteBuffer::ReadLength(std::string_view what)
     return length;
 }
 
-std::string ByteBuffer::ReadString()
+std::string_view ByteBuffer::ReadString()
 {
     const std::size_t start = position_;
     const auto length = static_cast<std::size_t>(ReadLength("string"));
@@ -79,14 +70,19 @@ std::string ByteBuffer::ReadString()
                                                  length, Remaining()));
     const std::uint8_t* begin = bytes_.data() + position_;
     position_ += length;
-    return DecodeUtf8(begin, begin + length);
+    const std::string_view text(reinterpret_cast<const char*>(begin), length);
+    if (engine::IsValidUtf8(text)) [[likely]]
+        return text;
+    std::string& corrected = replaced_.emplace_front();
+    utf8::replace_invalid(begin, begin + length, std::back_inserter(corrected));
+    return corrected;
 }
 
-std::vector<std::string> ByteBuffer::ReadStringList()
+std::vector<std::string_view> ByteBuffer::ReadStringList()
 {
     const auto announced = static_cast<std::size_t>(ReadLength("list"));
     const std::size_t count = std::min(announced, Remaining());
-    std::vector<std::string> list;
+    std::vector<std::string_view> list;
     list.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         list.push_back(ReadString());
@@ -118,13 +114,6 @@ void ByteBuffer::WriteString(std::string_view text)
 {
     WriteSize(text.size());
     bytes_.insert(bytes_.end(), text.begin(), text.end());
-}
-
-void ByteBuffer::WriteStringList(const std::vector<std::string>& list)
-{
-    WriteSize(list.size());
-    for (const auto& text : list)
-        WriteString(text);
 }
 
 } // namespace qel

@@ -1,10 +1,13 @@
 // The bytes of one table file with a read position, and the encoder that writes the same format:
-// compact unsigned integers, UTF-8 strings and lists of strings. A buffer belongs to whoever
-// builds the table from it; it is not shared between threads.
+// compact unsigned integers, UTF-8 strings and lists of strings. A string read views the buffer's
+// own bytes (or a corrected copy the buffer keeps), so that a table holding its buffer reads its
+// texts without copying them. A buffer belongs to whoever builds the table from it; it is not
+// shared between threads.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,20 +26,31 @@ public:
     // A compact unsigned integer taken as a signed 32-bit count (the five-byte form can be negative).
     std::int32_t ReadSize();
     // A length-prefixed UTF-8 text; invalid sequences read as U+FFFD, as a UTF-8 decoder gives them.
-    std::string ReadString();
-    // A counted list of strings; the count is cut to the bytes left, since each element needs one.
-    std::vector<std::string> ReadStringList();
+    // The view stays valid as long as this buffer, moved or not (never as long as a copy of it).
+    std::string_view ReadString();
+    // A counted list of strings, viewed as ReadString views them; the count is cut to the bytes
+    // left, since each element needs one.
+    std::vector<std::string_view> ReadStringList();
 
     // Appends in the shortest form; sizes above the signed 32-bit range are refused.
     void WriteSize(std::size_t value);
     void WriteString(std::string_view text);
-    void WriteStringList(const std::vector<std::string>& list);
+    // Any list of texts; a braced list is one of views.
+    template <class List = std::vector<std::string_view>>
+    void WriteStringList(const List& list)
+    {
+        WriteSize(list.size());
+        for (const auto& text : list)
+            WriteString(text);
+    }
 
 private:
     std::int32_t ReadLength(std::string_view what);
 
     std::vector<std::uint8_t> bytes_;
     std::size_t position_ = 0;
+    // The texts that needed their invalid sequences replaced; a list never moves its elements.
+    std::forward_list<std::string> replaced_;
 };
 
 } // namespace qel

@@ -37,14 +37,16 @@ engine::Task<void> ConfigManager::Init()
 engine::Task<void> ConfigManager::LoadPreloadList()
 {
     ByteBuffer bytes = co_await TableEntry::LoadBytesBuf(std::string(PreloadListLocation), PatchUpdater::DefaultPackageName);
-    PreloadList = std::make_shared<PreloadListTable>(bytes);
+    PreloadList = std::make_shared<PreloadListTable>(std::move(bytes));
 }
 
 engine::Task<std::optional<std::vector<std::string>>> ConfigManager::GetSubPackages(std::string name)
 {
     if (!PreloadList)
         co_return std::nullopt;
-    co_return PreloadList->Get(name).Subpackages;
+    // A copy: the caller may keep it after the preload list is replaced or dropped.
+    const TextListField& subpackages = PreloadList->Get(name).Subpackages;
+    co_return std::vector<std::string>(subpackages.begin(), subpackages.end());
 }
 
 engine::Task<void> ConfigManager::LoadPreload()
@@ -53,12 +55,13 @@ engine::Task<void> ConfigManager::LoadPreload()
         co_return;
     const std::optional<std::string>& branch = Resources("LoadPreload").BranchName;
     for (const auto& record : PreloadList->DataList()) {
-        if (!branch || record.Branch != *branch)
+        if (!branch || std::string_view(record.Branch) != *branch)
             continue;
         if (record.Preloadlist.empty())
-            throw std::out_of_range("ConfigManager::LoadPreload: branch " + record.Branch +
+            throw std::out_of_range("ConfigManager::LoadPreload: branch " + std::string(record.Branch) +
                                     " lists no panel to preload (Preloadlist is empty)");
-        const std::string panel = record.Preloadlist.front();
+        // A copy: the load below may outlast the preload list.
+        const std::string panel(record.Preloadlist.front());
         ResourcesManager::Ins->SetPreloadPanel(panel);
         auto original = co_await AssetProxy::LoadSceneObjectWithPackage(panel, nullptr);
         Resources("LoadPreload").HoldPreloaded(std::move(original));

@@ -154,7 +154,7 @@ std::optional<Table> BuildTextTable(const fs::path& source, std::string_view ste
         try {
             const auto rows = std::string_view(extension) == ".csv" ? TableSource::FromCsv(*text) : TableSource::FromJson(*text);
             ByteBuffer bytes(BuildTable<Table>(rows).Bytes());
-            return Table(bytes);
+            return Table(std::move(bytes));
         } catch (const TableSourceError& e) {
             findings.push_back({where, fmt::format("does not build: {}", e.what()),
                                 "correct that row (columns in docs/tables.md), then check again"});
@@ -178,7 +178,7 @@ std::optional<Table> ReadBinaryTable(const fs::path& source, std::string_view lo
         if (!text)
             throw TableReadError(std::string(Table::TableName), std::nullopt, 0, "cannot be read");
         ByteBuffer bytes(std::vector<std::uint8_t>(text->begin(), text->end()));
-        return Table(bytes);
+        return Table(std::move(bytes));
     } catch (const TableReadError& e) {
         findings.push_back({where, fmt::format("does not read: {}", e.what()),
                             fmt::format("build it again with qel-table from tables/{}.csv or .json", textStem)});
@@ -215,7 +215,7 @@ void CheckPreloadRows(const PreloadListTable& table, const std::string& where,
                       const std::vector<CheckedPackage>& packages, Findings& findings)
 {
     for (const auto& row : table.DataList()) {
-        std::vector<std::string> needed{std::string(MainPackage), row.Branch};
+        std::vector<std::string> needed{std::string(MainPackage), std::string(row.Branch)};
         needed.insert(needed.end(), row.Subpackages.begin(), row.Subpackages.end());
         bool allThere = true;
         for (std::size_t i = 1; i < needed.size(); ++i) {
@@ -235,7 +235,7 @@ void CheckPreloadRows(const PreloadListTable& table, const std::string& where,
                                 "put the case's first panel in the row's Preloadlist"});
             continue;
         }
-        const std::string& panel = row.Preloadlist.front();
+        const std::string_view panel = row.Preloadlist.front();
         const bool found = std::ranges::any_of(needed, [&](const std::string& name) {
             const CheckedPackage* package = FindPackage(packages, name);
             return package && package->panels.contains(panel);

@@ -1,9 +1,10 @@
 // A configuration table of one record type, read whole from a byte buffer: the records in file
 // order and a map from each record's key field to it. The preload list and the language tables
-// are both of this kind. The records live in one block that never moves once read, and the map
-// keys are views of the records' own key fields, so that a large table is read with few
-// allocations. Built and read on the main thread; whoever builds it owns it (it moves, and is
-// never copied).
+// are both of this kind. The table keeps the file's bytes; the records' texts view them, the
+// records live in one block that never moves once read, and the map keys are views of the
+// records' own key fields, so that a row is read without a call to the heap. A text kept past the
+// table's life must be copied. Built and read on the main thread; whoever builds it owns it (it
+// moves, and is never copied).
 #pragma once
 
 #include <algorithm>
@@ -27,7 +28,7 @@
 
 namespace qel {
 
-template <class Record, std::string Record::*KeyField>
+template <class Record, TextField Record::*KeyField>
 class KeyedTable : public ConfigTable {
 public:
     using RecordType = Record;
@@ -67,37 +68,46 @@ public:
     }
 
 protected:
-    // Reads a record count, then that many records; a count of zero or less is an empty table.
-    // Bytes after the last record are left unread.
-    KeyedTable(std::string name, ByteBuffer& buffer) : name_(std::move(name))
+    // Takes the buffer and reads, from its position, a record count, then that many records; a
+    // count of zero or less is an empty table. Bytes after the last record are left unread.
+    KeyedTable(std::string name, ByteBuffer&& bytes) : name_(std::move(name)), bytes_(std::move(bytes))
     {
+        ByteBuffer& buffer = bytes_;
         const std::int32_t count = Guarded(std::nullopt, [&] { return buffer.ReadSize(); });
         if (count <= 0)
             return;
         // Every field takes at least its length byte, so no more records than that can be read
-        // (one more is room for the record whose read fails): the block is never reallocated, and
-        // the map may view each key as soon as it is read.
+        // (one more is room for the record whose read fails).
         const std::size_t fits = buffer.Remaining() / std::max<std::size_t>(1, RecordFieldCount<Record>);
         const std::size_t capacity = std::min(static_cast<std::size_t>(count), fits + 1);
         _dataList.reserve(capacity);
-        _dataMap.reserve(capacity);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
-            Add(i, buffer);
+        std::vector<std::size_t> starts;
+        starts.reserve(capacity);
+        try {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+                starts.push_back(buffer.Position());
+                Guarded(i, [&] { _dataList.emplace_back(buffer); });
+            }
+        } catch (const TableReadError&) {
+            // A key repeated before the fault is the first thing wrong in the file.
+            MapKeys(starts);
+            throw;
+        }
+        MapKeys(starts);
     }
 
 private:
-    void Add(std::size_t index, ByteBuffer& buffer)
+    // Maps each key to its record in file order, once all are read: the lookups of the whole
+    // table overlap in memory, where one after each record would wait on each. A key seen before
+    // fails at the record that repeats it (starts: where each record begins).
+    void MapKeys(const std::vector<std::size_t>& starts)
     {
-        const std::size_t start = buffer.Position();
-        Guarded(index, [&] {
-            // The map views keys inside the block: it must never be reallocated.
-            if (_dataList.size() == _dataList.capacity())
-                throw std::logic_error("KeyedTable: a record read in fewer bytes than it has fields");
-            _dataList.emplace_back(buffer);
-        });
-        const std::string& key = _dataList.back().*KeyField;
-        if (!_dataMap.emplace(key, &_dataList.back()).second)
-            throw TableReadError(name_, index, start, "duplicate key \"" + key + "\"");
+        _dataMap.reserve(_dataList.size());
+        for (std::size_t i = 0; i < _dataList.size(); ++i) {
+            const TextField key = _dataList[i].*KeyField;
+            if (!_dataMap.emplace(key, &_dataList[i]).second)
+                throw TableReadError(name_, i, starts[i], "duplicate key \"" + std::string(key) + "\"");
+        }
     }
 
     // Runs a read, naming this table and the record in any failure.
@@ -112,6 +122,8 @@ private:
     }
 
     std::string name_;
+    // The file, which the records' texts view.
+    ByteBuffer bytes_;
     std::vector<Record> _dataList;
     DataMapType _dataMap;
 };

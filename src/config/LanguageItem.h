@@ -1,5 +1,6 @@
 // One row of a language table: a text key with its Chinese and English texts ("Einglish" is the
-// field's name in the content's tables). Owned by its LanguageTable; main thread.
+// field's name in the content's tables). Owned by its LanguageTable; the texts view the table's
+// bytes, so a text kept past the table's life is copied. Main thread.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include <boost/describe/class.hpp>
 
 #include "config/ByteBuffer.h"
+#include "config/RecordFields.h"
 #include "config/TableRecord.h"
 
 namespace qel {
@@ -16,11 +18,12 @@ public:
     static constexpr int TypeId = 2;
 
     LanguageItem() = default;
+    // The fields view the buffer's texts.
     explicit LanguageItem(ByteBuffer& buffer);
 
-    std::string Key;
-    std::string Chinese;
-    std::string Einglish;
+    TextField Key;
+    TextField Chinese;
+    TextField Einglish;
 
     int GetTypeId() const override { return TypeId; }
     // The texts are the translations themselves: nothing to resolve or translate.

@@ -87,12 +87,14 @@ void LanguageManager::InitLanguageNew(const LanguageTable& tb, const std::string
             Log::Error("多语言有空值！请检查" + package + "表");
             continue;
         }
-        if (_keyIndex.contains(record.Key)) {
-            Log::Error("多语言Key：{}重复！", record.Key);
+        // Copies: the manager keeps the texts after the table goes.
+        std::string key(record.Key);
+        if (_keyIndex.contains(key)) {
+            Log::Error("多语言Key：{}重复！", key);
             continue;
         }
-        _keyIndex.emplace(record.Key, m_LanguageDic.size());
-        m_LanguageDic.emplace_back(record.Key, Texts{record.Chinese, record.Einglish});
+        _keyIndex.emplace(key, m_LanguageDic.size());
+        m_LanguageDic.emplace_back(std::move(key), Texts{std::string(record.Chinese), std::string(record.Einglish)});
     }
 }
 

@@ -11,7 +11,7 @@ class LanguageTable final : public KeyedTable<LanguageItem, &LanguageItem::Key> 
 public:
     static constexpr std::string_view TableName = "LanguageTable";
 
-    explicit LanguageTable(ByteBuffer& buffer) : KeyedTable(std::string(TableName), buffer) {}
+    explicit LanguageTable(ByteBuffer&& buffer) : KeyedTable(std::string(TableName), std::move(buffer)) {}
 };
 
 } // namespace qel

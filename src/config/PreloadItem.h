@@ -1,14 +1,15 @@
 // One row of the preload list: a branch (training case) code, the content sub-packages the branch
 // needs in update order, and the panels to preload for it (only the first is used). Owned by its
-// PreloadListTable; main thread.
+// PreloadListTable; the texts view the table's bytes, so a text kept past the table's life is
+// copied. Main thread.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <boost/describe/class.hpp>
 
 #include "config/ByteBuffer.h"
+#include "config/RecordFields.h"
 #include "config/TableRecord.h"
 
 namespace qel {
@@ -18,13 +19,14 @@ public:
     static constexpr int TypeId = 1;
 
     PreloadItem() = default;
+    // The fields view the buffer's texts.
     explicit PreloadItem(ByteBuffer& buffer);
 
-    std::string Branch;
+    TextField Branch;
     // A name for the row; the player does not read it.
-    std::string Name;
-    std::vector<std::string> Subpackages;
-    std::vector<std::string> Preloadlist;
+    TextField Name;
+    TextListField Subpackages;
+    TextListField Preloadlist;
 
     int GetTypeId() const override { return TypeId; }
     // The preload list refers to no other table and has no translatable text.

@@ -12,7 +12,7 @@ class PreloadListTable final : public KeyedTable<PreloadItem, &PreloadItem::Bran
 public:
     static constexpr std::string_view TableName = "PreloadListTable";
 
-    explicit PreloadListTable(ByteBuffer& buffer) : KeyedTable(std::string(TableName), buffer) {}
+    explicit PreloadListTable(ByteBuffer&& buffer) : KeyedTable(std::string(TableName), std::move(buffer)) {}
 };
 
 } // namespace qel

@@ -2,32 +2,32 @@
 
 namespace qel {
 
-void ReadField(ByteBuffer& buffer, std::string& field)
+void ReadField(ByteBuffer& buffer, TextField& field)
 {
     field = buffer.ReadString();
 }
 
-void ReadField(ByteBuffer& buffer, std::vector<std::string>& field)
+void ReadField(ByteBuffer& buffer, TextListField& field)
 {
     field = buffer.ReadStringList();
 }
 
-void WriteField(ByteBuffer& buffer, const std::string& field)
+void WriteField(ByteBuffer& buffer, TextField field)
 {
     buffer.WriteString(field);
 }
 
-void WriteField(ByteBuffer& buffer, const std::vector<std::string>& field)
+void WriteField(ByteBuffer& buffer, const TextListField& field)
 {
     buffer.WriteStringList(field);
 }
 
-std::string FieldText(const std::string& field)
+std::string FieldText(TextField field)
 {
-    return field;
+    return std::string(field);
 }
 
-std::string FieldText(const std::vector<std::string>& field)
+std::string FieldText(const TextListField& field)
 {
     std::string text = "[";
     for (std::size_t i = 0; i < field.size(); ++i) {

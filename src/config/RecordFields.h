@@ -1,9 +1,11 @@
 // Reads, writes and prints a record field by field, in the order its description lists them;
 // that order is the record's layout in the file, so a record lists its fields there in
-// declaration order. Record fields are strings or lists of strings.
+// declaration order. Record fields are texts or lists of texts, views of storage the record does
+// not own: its table's buffer for a record read from a file.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -19,13 +21,16 @@ using RecordFieldList = boost::describe::describe_members<Record, boost::describ
 template <class Record>
 inline constexpr std::size_t RecordFieldCount = boost::mp11::mp_size<RecordFieldList<Record>>::value;
 
-void ReadField(ByteBuffer& buffer, std::string& field);
-void ReadField(ByteBuffer& buffer, std::vector<std::string>& field);
-void WriteField(ByteBuffer& buffer, const std::string& field);
-void WriteField(ByteBuffer& buffer, const std::vector<std::string>& field);
+using TextField = std::string_view;
+using TextListField = std::vector<std::string_view>;
+
+void ReadField(ByteBuffer& buffer, TextField& field);
+void ReadField(ByteBuffer& buffer, TextListField& field);
+void WriteField(ByteBuffer& buffer, TextField field);
+void WriteField(ByteBuffer& buffer, const TextListField& field);
 // A list shows as "[" + elements joined by "," + "]".
-std::string FieldText(const std::string& field);
-std::string FieldText(const std::vector<std::string>& field);
+std::string FieldText(TextField field);
+std::string FieldText(const TextListField& field);
 
 template <class Record>
 void ReadFields(Record& record, ByteBuffer& buffer)

@@ -11,49 +11,50 @@ const std::string& StringOf(const nlohmann::ordered_json& value, std::string_vie
 }
 
 // "a|b" gives two elements, "a|" gives "a" and "", the empty text gives none.
-std::vector<std::string> SplitList(const std::string& text)
+void SplitList(std::string_view text, TextListField& elements)
 {
-    std::vector<std::string> elements;
     if (text.empty())
-        return elements;
+        return;
     std::size_t start = 0;
-    for (std::size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
-        elements.push_back(text.substr(start, bar - start));
+    for (std::size_t bar = text.find('|'); bar != std::string_view::npos; bar = text.find('|', start)) {
+        elements.emplace_back(text.substr(start, bar - start));
         start = bar + 1;
     }
-    elements.push_back(text.substr(start));
-    return elements;
+    elements.emplace_back(text.substr(start));
 }
 
 } // namespace
 
-void FieldFromJson(const nlohmann::ordered_json& value, std::string& field)
+void FieldFromJson(const nlohmann::ordered_json& value, TextField& field)
 {
     field = StringOf(value, "the value");
 }
 
-void FieldFromJson(const nlohmann::ordered_json& value, std::vector<std::string>& field)
+void FieldFromJson(const nlohmann::ordered_json& value, TextListField& field)
 {
-    if (value.is_string()) {
-        field = SplitList(value.get_ref<const std::string&>());
-        return;
-    }
-    if (!value.is_array())
+    if (!value.is_string() && !value.is_array())
         throw TableSourceError(fmt::format(
             "a list must be an array of strings or one string with \"|\" between elements, not {}", value.type_name()));
     field.clear();
+    if (value.is_string()) {
+        SplitList(value.get_ref<const std::string&>(), field);
+        return;
+    }
     for (const auto& element : value)
-        field.push_back(StringOf(element, "each element"));
+        field.emplace_back(StringOf(element, "each element"));
 }
 
-nlohmann::ordered_json FieldToJson(const std::string& field)
+nlohmann::ordered_json FieldToJson(TextField field)
 {
-    return field;
+    return std::string(field);
 }
 
-nlohmann::ordered_json FieldToJson(const std::vector<std::string>& field)
+nlohmann::ordered_json FieldToJson(const TextListField& field)
 {
-    return field;
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& element : field)
+        list.push_back(std::string(element));
+    return list;
 }
 
 } // namespace qel

@@ -18,10 +18,10 @@
 namespace qel {
 
 // Both throw TableSourceError with the reason alone; the caller adds the row and field.
-void FieldFromJson(const nlohmann::ordered_json& value, std::string& field);
-void FieldFromJson(const nlohmann::ordered_json& value, std::vector<std::string>& field);
-nlohmann::ordered_json FieldToJson(const std::string& field);
-nlohmann::ordered_json FieldToJson(const std::vector<std::string>& field);
+void FieldFromJson(const nlohmann::ordered_json& value, TextField& field);
+void FieldFromJson(const nlohmann::ordered_json& value, TextListField& field);
+nlohmann::ordered_json FieldToJson(TextField field);
+nlohmann::ordered_json FieldToJson(const TextListField& field);
 
 template <class Record>
 std::string FieldNames()
@@ -34,7 +34,8 @@ std::string FieldNames()
     return names;
 }
 
-// A field the row leaves out stays empty; a name that is no field of the record is an error.
+// A field the row leaves out stays empty; a name that is no field of the record is an error. The
+// record views the row's texts.
 template <class Record>
 Record RecordFromJson(const SourceRow& row)
 {
@@ -78,7 +79,7 @@ ByteBuffer BuildTable(const std::vector<SourceRow>& rows)
         WriteFields(RecordFromJson<typename Table::RecordType>(row), buffer);
     ByteBuffer check(buffer.Bytes());
     try {
-        Table table(check);
+        Table table(std::move(check));
     } catch (const TableReadError& e) {
         const std::string where = e.RecordIndex() ? rows.at(*e.RecordIndex()).where : "the record count";
         throw TableSourceError(where + ": " + e.Reason());

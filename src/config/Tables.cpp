@@ -5,9 +5,9 @@ namespace qel {
 engine::Task<void> Tables::LoadAsync(Loader loader)
 {
     ByteBuffer languageBytes = co_await loader("languagetable");
-    auto language = std::make_shared<LanguageTable>(languageBytes);
+    auto language = std::make_shared<LanguageTable>(std::move(languageBytes));
     ByteBuffer preloadBytes = co_await loader("preloadlisttable");
-    auto preload = std::make_shared<PreloadListTable>(preloadBytes);
+    auto preload = std::make_shared<PreloadListTable>(std::move(preloadBytes));
     languageTable_ = language;
     preloadListTable_ = preload;
     const TableDirectory directory = {{std::string(LanguageTable::TableName), language.get()},
@@ -20,7 +20,7 @@ engine::Task<std::shared_ptr<LanguageTable>> Tables::LoadAsyncLanguageTable(Pack
                                                                             std::string package) const
 {
     ByteBuffer bytes = co_await loader(std::move(file), std::move(package));
-    co_return std::make_shared<LanguageTable>(bytes);
+    co_return std::make_shared<LanguageTable>(std::move(bytes));
 }
 
 void Tables::TranslateText(const TextTranslator& translator)

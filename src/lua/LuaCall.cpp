@@ -16,11 +16,13 @@ void ThrowNoStackRoom(int count, std::string_view what, std::string_view member)
     throw LuaError(fmt::format("{}: the Lua stack has no room for {} more values", who, count));
 }
 
-[[noreturn]] void ThrowCallError(lua_State* L)
+[[noreturn]] void ThrowCallError(lua_State* L, int pop)
 {
     std::size_t size = 0;
     const char* text = lua_tolstring(L, -1, &size);
-    throw LuaError(text ? std::string(text, size) : std::string("a Lua error without a message"));
+    std::string message = text ? std::string(text, size) : std::string("a Lua error without a message");
+    lua_pop(L, pop);
+    throw LuaError(std::move(message));
 }
 
 } // namespace qel::lua

@@ -21,18 +21,58 @@ public:
     explicit LuaFunction(lua_State* L) : LuaRef(L) {}
 
     // Calls the function with the arguments; R is void, one value, or a std::tuple of results.
+    // The stack is left as it was, however the call ends.
     template <class R = void, class... A>
     R Call(const A&... args) const
     {
+        constexpr int argCount = static_cast<int>(sizeof...(A));
         lua_State* L = State();
-        StackRestore restore(L);
         // The handler and the function, then the arguments; the results replace them.
-        ReserveStackFor<std::max(2 + static_cast<int>(sizeof...(A)), 1 + Results<R>::Count)>(L, "a native call of a Lua function");
-        const int handler = PushTraceback(L, restore.Top());
+        ReserveStackFor<std::max(2 + argCount, 1 + Results<R>::Count)>(L, "a native call of a Lua function");
+        lua_pushcfunction(L, &Traceback);
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-        (PushResult(L, args), ...);
-        ProtectedCall(L, static_cast<int>(sizeof...(A)), Results<R>::Count, handler);
-        return Results<R>::Get(L, handler + 1);
+        PushArguments(L, args...);
+        // Counted from the top, the handler sits below the function and its arguments.
+        if (lua_pcall(L, argCount, Results<R>::Count, -(argCount + 2)) != LUA_OK) [[unlikely]]
+            ThrowCallError(L, 2);
+        return TakeResults<R>(L);
+    }
+
+private:
+    // Pushes the arguments above the handler and the function; when one cannot be pushed, the
+    // stack goes back to below the handler. Plain values never throw, so need no note of the top.
+    template <class... A>
+    static void PushArguments(lua_State* L, const A&... args)
+    {
+        if constexpr ((PlainValue<A> && ...)) {
+            (PushResult(L, args), ...);
+        } else {
+            const int below = lua_gettop(L) - 2;
+            try {
+                (PushResult(L, args), ...);
+            } catch (...) {
+                lua_settop(L, below);
+                throw;
+            }
+        }
+    }
+    // The results at the top, above the handler; both go, also when a result does not convert.
+    template <class R>
+    static R TakeResults(lua_State* L)
+    {
+        constexpr int count = Results<R>::Count;
+        if constexpr (std::is_void_v<R>) {
+            lua_pop(L, 1);
+        } else {
+            try {
+                R results = Results<R>::Get(L, -count);
+                lua_pop(L, count + 1);
+                return results;
+            } catch (...) {
+                lua_pop(L, count + 1);
+                throw;
+            }
+        }
     }
 };
 

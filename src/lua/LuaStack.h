@@ -403,6 +403,12 @@ struct Stack<T> {
     }
 };
 
+// Values whose push cannot throw: numbers, enumerators and texts.
+template <class A>
+concept PlainValue = std::is_arithmetic_v<A> || std::is_enum_v<A> || std::same_as<A, std::string> ||
+                     std::same_as<A, std::string_view> || std::same_as<std::decay_t<A>, const char*> ||
+                     std::same_as<std::decay_t<A>, char*>;
+
 // How a value of type A (a parameter's type) is held while a call is made: objects (engine or
 // shared) passed by reference are held by pointer and must not be nil; everything else by value.
 template <class A>
@@ -555,19 +561,14 @@ private:
 
 // The message handler that adds the traceback to a script error.
 int Traceback(lua_State* L);
-[[noreturn]] void ThrowCallError(lua_State* L);
+// Throws LuaError with the error message at the top, after popping pop values (the message first).
+[[noreturn]] void ThrowCallError(lua_State* L, int pop = 0);
 
 // Pushes the message handler; returns its index.
 inline int PushTraceback(lua_State* L)
 {
     lua_pushcfunction(L, &Traceback);
     return lua_gettop(L);
-}
-// Pushes the handler just above top, a known stack top; returns its index.
-inline int PushTraceback(lua_State* L, int top)
-{
-    lua_pushcfunction(L, &Traceback);
-    return top + 1;
 }
 
 // lua_pcall with the handler at handlerIdx; a failure throws LuaError with the message and traceback.

@@ -17,6 +17,20 @@ int SetField(lua_State* L)
 
 } // namespace
 
+int LuaTable::PushFieldOfMetatabled(lua_State* L, const char* key)
+{
+    // A field the table holds is the value whatever its metatable says; only a missing one asks
+    // __index, and so under protection.
+    lua_pop(L, 1);
+    lua_pushstring(L, key);
+    const int type = lua_rawget(L, -2);
+    if (type != LUA_TNIL)
+        return type;
+    lua_pop(L, 1);
+    ReadThroughMetatable(L, key);
+    return lua_type(L, -1);
+}
+
 void LuaTable::ReadThroughMetatable(lua_State* L, const char* key)
 {
     const int table = lua_gettop(L);

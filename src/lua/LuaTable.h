@@ -19,7 +19,7 @@ public:
 
     // The field key converted to T; a missing field reads as nil (use std::optional<T> for that).
     template <class T>
-    T Get(const char* key) const
+    [[gnu::always_inline]] T Get(const char* key) const
     {
         lua_State* L = State();
         const int type = PushField(L, key);
@@ -70,27 +70,22 @@ public:
     }
 
 private:
-    // Pushes the table and the field's value; returns the value's type.
-    int PushField(lua_State* L, const char* key) const
+    // Pushes the table and the field's value; returns the value's type. Inlined, as a read is
+    // mostly this and the conversion.
+    [[gnu::always_inline]] int PushField(lua_State* L, const char* key) const
     {
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+        // Without a metatable no metamethod can run. With one, an __index function may raise,
+        // which lua_getfield would do unprotected, through native frames: hence the one query.
         if (!lua_getmetatable(L, -1)) [[likely]]
-            return lua_getfield(L, -1, key); // without a metatable no metamethod can run
-
-        // A field the table holds is the value whatever its metatable says; only a missing one
-        // asks __index, which may raise, and so under protection.
-        lua_pop(L, 1);
-        lua_pushstring(L, key);
-        const int type = lua_rawget(L, -2);
-        if (type != LUA_TNIL)
-            return type;
-        lua_pop(L, 1);
-        ReadThroughMetatable(L, key);
-        return lua_type(L, -1);
+            return lua_getfield(L, -1, key);
+        return PushFieldOfMetatabled(L, key);
     }
+    // Table and its metatable at the top; leaves the table and the value, or pops both and throws.
+    [[gnu::noinline]] static int PushFieldOfMetatabled(lua_State* L, const char* key);
     // Converts the value at the top and pops it with the table below it.
     template <class T>
-    static T Converted(lua_State* L, int type, const char* key)
+    [[gnu::always_inline]] static T Converted(lua_State* L, int type, const char* key)
     {
         try {
             T value = [&] {

@@ -123,9 +123,9 @@ TEST(ByteBufferTest, ListCountIsCutToTheBytesLeft)
 {
     // Counts of 5 and of 2^31-1 with only enough bytes for a few empty strings.
     ByteBuffer small(Bytes{0x05, 0x00, 0x00});
-    EXPECT_EQ(small.ReadStringList(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(small.ReadStringList(), (std::vector<std::string_view>{"", ""}));
     ByteBuffer huge(Bytes{0xF0, 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00});
-    EXPECT_EQ(huge.ReadStringList(), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(huge.ReadStringList(), (std::vector<std::string_view>{"", "", ""}));
 }
 
 TEST(ByteBufferTest, ListWhoseElementsAreReallyShortFails)
@@ -146,7 +146,7 @@ TEST(ByteBufferTest, WritesListsOfStrings)
     written.WriteStringList({"Common", "", "包"});
     EXPECT_EQ(written.Bytes(), (Bytes{0x03, 0x06, 'C', 'o', 'm', 'm', 'o', 'n', 0x00, 0x03, 0xE5, 0x8C, 0x85}));
     ByteBuffer read(written.Bytes());
-    EXPECT_EQ(read.ReadStringList(), (std::vector<std::string>{"Common", "", "包"}));
+    EXPECT_EQ(read.ReadStringList(), (std::vector<std::string_view>{"Common", "", "包"}));
 }
 
 } // namespace

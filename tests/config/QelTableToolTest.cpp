@@ -72,7 +72,7 @@ protected:
     {
         const std::string bytes = ReadText(File(name));
         ByteBuffer buffer(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-        return Table(buffer);
+        return Table(std::move(buffer));
     }
 
 private:
@@ -114,7 +114,7 @@ TEST_F(QelTableToolTest, WrittenFileReadsBackWithTheTableClasses)
     WriteText(File("preload.csv"), "Branch,Subpackages,Preloadlist\nCASE01,CasePkg|CommonUI,Panel\n");
     ASSERT_EQ(Tool({"build", File("preload.csv").string(), "--type", "preload", "-o", File("pre").string()}).status, 0);
     EXPECT_EQ(ReadTable<PreloadListTable>("pre").Get("CASE01").Subpackages,
-              (std::vector<std::string>{"CasePkg", "CommonUI"}));
+              (TextListField{"CasePkg", "CommonUI"}));
 }
 
 TEST_F(QelTableToolTest, DumpOfABrokenFileNamesTheOffsetAndFails)

@@ -17,7 +17,7 @@ template <class Table>
 Table ReadBack(const ByteBuffer& built)
 {
     ByteBuffer buffer(built.Bytes());
-    return Table(buffer);
+    return Table(std::move(buffer));
 }
 
 std::string SourceError(std::string_view text, bool csv)
@@ -40,11 +40,11 @@ TEST(TableJsonTest, CsvListFieldsSplitAtBars)
                              "C03,x,Only|,\"|\"\n")));
     ASSERT_EQ(table.DataList().size(), 3u);
     EXPECT_EQ(table.Get("A01").Name, "First, case");
-    EXPECT_EQ(table.Get("A01").Subpackages, (std::vector<std::string>{"Pkg1", "Pkg2", "Pkg3"}));
-    EXPECT_EQ(table.Get("A01").Preloadlist, (std::vector<std::string>{"Panel"}));
+    EXPECT_EQ(table.Get("A01").Subpackages, (TextListField{"Pkg1", "Pkg2", "Pkg3"}));
+    EXPECT_EQ(table.Get("A01").Preloadlist, (TextListField{"Panel"}));
     EXPECT_TRUE(table.Get("B02").Subpackages.empty());
-    EXPECT_EQ(table.Get("C03").Subpackages, (std::vector<std::string>{"Only", ""}));
-    EXPECT_EQ(table.Get("C03").Preloadlist, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(table.Get("C03").Subpackages, (TextListField{"Only", ""}));
+    EXPECT_EQ(table.Get("C03").Preloadlist, (TextListField{"", ""}));
 }
 
 TEST(TableJsonTest, JsonListsAreArraysOrBarSeparatedText)
@@ -53,8 +53,8 @@ TEST(TableJsonTest, JsonListsAreArraysOrBarSeparatedText)
         {"Branch": "A01", "Subpackages": ["a|b", "c"], "Preloadlist": "P1|P2"},
         {"Preloadlist": []}
     ])")));
-    EXPECT_EQ(table.Get("A01").Subpackages, (std::vector<std::string>{"a|b", "c"}));
-    EXPECT_EQ(table.Get("A01").Preloadlist, (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(table.Get("A01").Subpackages, (TextListField{"a|b", "c"}));
+    EXPECT_EQ(table.Get("A01").Preloadlist, (TextListField{"P1", "P2"}));
     EXPECT_EQ(table.Get("A01").Name, "");
     EXPECT_EQ(table.Get("").ToString(), "{ Branch:,Name:,Subpackages:[],Preloadlist:[],}");
 }

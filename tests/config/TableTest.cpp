@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,20 +17,21 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-LanguageItem Text(std::string key, std::string chinese, std::string english)
+// Records written by hand view static texts.
+LanguageItem Text(std::string_view key, std::string_view chinese, std::string_view english)
 {
     LanguageItem item;
-    item.Key = std::move(key);
-    item.Chinese = std::move(chinese);
-    item.Einglish = std::move(english);
+    item.Key = key;
+    item.Chinese = chinese;
+    item.Einglish = english;
     return item;
 }
 
-PreloadItem Branch(std::string branch, std::vector<std::string> subpackages, std::vector<std::string> preload)
+PreloadItem Branch(std::string_view branch, std::string_view name, TextListField subpackages, TextListField preload)
 {
     PreloadItem item;
-    item.Branch = std::move(branch);
-    item.Name = "row " + item.Branch;
+    item.Branch = branch;
+    item.Name = name;
     item.Subpackages = std::move(subpackages);
     item.Preloadlist = std::move(preload);
     return item;
@@ -48,7 +51,7 @@ template <class Table>
 Table Read(Bytes bytes)
 {
     ByteBuffer buffer(std::move(bytes));
-    return Table(buffer);
+    return Table(std::move(buffer));
 }
 
 template <class Table>
@@ -91,12 +94,12 @@ TEST(TableTest, EmptyFileFailsAtTheRecordCount)
 TEST(TableTest, ReadsPreloadRecordsInFileOrderWithTheirKeys)
 {
     const auto table = Read<PreloadListTable>(Encode<PreloadItem>(
-        {Branch("B02", {"CasePkg", "Shared"}, {"MainPanel", "Other"}), Branch("A01", {}, {"Start"})}));
+        {Branch("B02", "row B02", {"CasePkg", "Shared"}, {"MainPanel", "Other"}), Branch("A01", "row A01", {}, {"Start"})}));
     ASSERT_EQ(table.DataList().size(), 2u);
     EXPECT_EQ(table.DataList()[0].Branch, "B02");
     EXPECT_EQ(table.DataList()[1].Branch, "A01");
-    EXPECT_EQ(table.Get("B02").Subpackages, (std::vector<std::string>{"CasePkg", "Shared"}));
-    EXPECT_EQ(table["A01"].Preloadlist, (std::vector<std::string>{"Start"}));
+    EXPECT_EQ(table.Get("B02").Subpackages, (TextListField{"CasePkg", "Shared"}));
+    EXPECT_EQ(table["A01"].Preloadlist, (TextListField{"Start"}));
     EXPECT_EQ(table.GetOrDefault("A01"), &table.DataList()[1]);
     EXPECT_EQ(table.DataMap().size(), 2u);
     EXPECT_EQ(table.Get("B02").ToString(),
@@ -130,7 +133,7 @@ TEST(TableTest, ListCountInARecordIsCutToTheBytesLeft)
 {
     // Branch "A", Name "", Subpackages empty, Preloadlist count 5 with two bytes left: two empty names.
     const auto table = Read<PreloadListTable>({0x01, 0x01, 'A', 0x00, 0x00, 0x05, 0x00, 0x00});
-    EXPECT_EQ(table.Get("A").Preloadlist, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(table.Get("A").Preloadlist, (TextListField{"", ""}));
 }
 
 TEST(TableTest, TruncatedFileNamesTableRecordAndOffset)
@@ -181,10 +184,38 @@ TEST(TableTest, DuplicateKeyFailsAtTheRepeatingRecord)
     EXPECT_EQ(error.Offset(), 9u); // 1 count byte, then two records of 4 bytes
     EXPECT_STREQ(error.what(), "table LanguageTable, record 2, byte 9: duplicate key \"a\"");
 
-    const auto preload = ReadError<PreloadListTable>(Encode<PreloadItem>({Branch("", {}, {}), Branch("", {}, {})}));
+    const auto preload = ReadError<PreloadListTable>(Encode<PreloadItem>({Branch("", "row ", {}, {}), Branch("", "row ", {}, {})}));
     EXPECT_EQ(preload.Table(), "PreloadListTable");
     EXPECT_EQ(preload.RecordIndex(), 1u);
     EXPECT_EQ(preload.Offset(), 9u); // 1 count byte, then a record of 8 bytes
+}
+
+TEST(TableTest, RecordTextsLiveAsLongAsTheTableMovedOrNot)
+{
+    // The second record's Chinese text has a stray byte, read as U+FFFD into a copy the table keeps.
+    Bytes bytes = Encode<LanguageItem>({Text("first", "中文", "one"), Text("second", "x?y", "two")});
+    std::replace(bytes.begin(), bytes.end(), std::uint8_t('?'), std::uint8_t(0xFF));
+    std::optional<LanguageTable> moved;
+    {
+        LanguageTable read = Read<LanguageTable>(std::move(bytes));
+        moved.emplace(std::move(read));
+    }
+    EXPECT_EQ(moved->Get("first").Chinese, "中文");
+    EXPECT_EQ(moved->Get("second").Chinese, "x\xEF\xBF\xBDy");
+    EXPECT_EQ(moved->DataList()[1].Einglish, "two");
+}
+
+TEST(TableTest, AKeyRepeatedBeforeARecordThatDoesNotReadIsTheError)
+{
+    Bytes bytes = Encode<LanguageItem>({Text("a", "", ""), Text("a", "", ""), Text("b", "", "")});
+    bytes.pop_back();
+    const auto error = ReadError<LanguageTable>(bytes);
+    EXPECT_EQ(error.RecordIndex(), 1u);
+    EXPECT_STREQ(error.what(), "table LanguageTable, record 1, byte 5: duplicate key \"a\"");
+    // Without the repeat, the cut record is the error.
+    Bytes distinct = Encode<LanguageItem>({Text("a", "", ""), Text("c", "", ""), Text("b", "", "")});
+    distinct.pop_back();
+    EXPECT_EQ(ReadError<LanguageTable>(distinct).RecordIndex(), 2u);
 }
 
 TEST(TableTest, TranslateTextLeavesTheseRecordsAlone)

@@ -1,5 +1,6 @@
 // The UTF-8 check: the forms the standard forbids, sequences cut at the end and at the 8-byte
-// steps of the ASCII scan, and agreement with an independent decoder on random bytes.
+// steps of the ASCII scan, and agreement with an independent decoder on random bytes and on long
+// texts (the vector scan's blocks).
 #include "engine/Utf8.h"
 
 #include <random>
@@ -48,6 +49,23 @@ TEST(Utf8Test, AgreesWithAnIndependentDecoderOnRandomBytes)
         const std::size_t length = random() % 24;
         for (std::size_t j = 0; j < length; ++j)
             bytes += alphabet[random() % alphabet.size()];
+        ASSERT_EQ(IsValidUtf8(bytes), utf8::is_valid(bytes.begin(), bytes.end())) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(Utf8Test, AgreesWithAnIndependentDecoderOnLongTextsWithOneFault)
+{
+    // Texts of up to 100 bytes cross the 32-byte blocks of the vector scan and end in a part block.
+    std::mt19937 random(11);
+    const std::string pieces[] = {"a", "ü", "第", "\xF0\x9F\x98\x80"};
+    const std::string faults = std::string("\x80\xBF\xC0\xC2\xE0\xED\xF0\xF4\xF5\xFF\xA0\x8F\x00", 13);
+    for (int i = 0; i < 20'000; ++i) {
+        std::string bytes;
+        const std::size_t length = random() % 100;
+        while (bytes.size() < length)
+            bytes += pieces[random() % 4];
+        if (i % 2 == 1 && !bytes.empty())
+            bytes[random() % bytes.size()] = faults[random() % faults.size()];
         ASSERT_EQ(IsValidUtf8(bytes), utf8::is_valid(bytes.begin(), bytes.end())) << testing::PrintToString(bytes);
     }
 }

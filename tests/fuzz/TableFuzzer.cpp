@@ -17,7 +17,7 @@ void Read(const std::uint8_t* data, std::size_t size)
 {
     qel::ByteBuffer buffer(std::vector<std::uint8_t>(data, data + size));
     try {
-        const Table table(buffer);
+        const Table table(std::move(buffer));
         (void)table.DataList().size();
     } catch (const qel::TableReadError&) {
     }

@@ -105,6 +105,27 @@ TEST_F(LuaEnvTest, FunctionsTakeNativeArgumentsAndGiveResults)
     EXPECT_EQ(main.CallMethod<int>("Add", 5), 15);
 }
 
+TEST_F(LuaEnvTest, ACallThatFailsLeavesTheStackAsItWas)
+{
+    auto raise = env.DoString<LuaFunction>("return function(a, b) error('bad ' .. a .. b) end");
+    auto text = env.DoString<LuaFunction>("return function() return 'not a number' end");
+    const int top = lua_gettop(env.State());
+    try {
+        raise.Call<int>(1, "x");
+        ADD_FAILURE() << "the script's error did not reach native code";
+    } catch (const LuaError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad 1x"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("stack traceback:"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lua_gettop(env.State()), top);
+    EXPECT_THROW(text.Call<long long>(), LuaConversionError);
+    EXPECT_EQ(lua_gettop(env.State()), top);
+    EXPECT_THROW((text.Call<std::tuple<std::string, int>>()), LuaConversionError);
+    EXPECT_EQ(lua_gettop(env.State()), top);
+    text.Call();
+    EXPECT_EQ(lua_gettop(env.State()), top);
+}
+
 template <std::size_t... I>
 long long CallWithPositions(const LuaFunction& f, std::index_sequence<I...>)
 {
