@@ -248,15 +248,16 @@ void QelBindGrid::ShowWindow()
 
 void QelBindGrid::ShowItem(ItemData& entry)
 {
-    // A cell that already shows its entry under the content keeps its place and sibling order:
-    // placing it again would only repeat the world-space round trip.
+    // A cell that already shows its entry under the content keeps its place and sibling order.
     const bool placed = entry.obj && entry.obj->get_transform().get_parent() == m_Content.Get();
+    // A cell that gets its local position, rotation and scale below need not keep its world ones.
+    const bool keepWorld = !placed && !(IsItemScaleOne && IsItemEulerZero);
     if (!entry.obj)
-        entry.obj = GetItemUnder(*m_Content);
+        entry.obj = GetItemUnder(*m_Content, keepWorld);
     engine::GameObject& cell = *entry.obj;
     engine::Transform& t = cell.get_transform();
     if (t.get_parent() != m_Content.Get()) // a queued copy is already there, a new one is not
-        t.SetParent(m_Content.Get());
+        t.SetParent(m_Content.Get(), keepWorld);
     // Likewise a cell that still holds its entry's very table only needs the refresh.
     bool sameTable = false;
     if (entry.index < static_cast<int>(m_ItemTable.size())) {
