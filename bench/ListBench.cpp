@@ -1,9 +1,8 @@
 // A bound grid of 10,000 elements (4 columns, 2,500 rows of 100 x 100 cells in a 400 x 300 view)
 // scrolled through its whole height one row per frame by its scroll view, against a plain loop
 // that, in the same scene, sets the texts of the same visible cells from the same Lua tables each
-// frame. The aim is at most three times the texts it ends up showing; it measures 5 to 7 here, most
-// of it the world-space re-parenting of the four cells a row that go to the pool and come back
-// out of it, so the check holds it at 8 until that is cheaper.
+// frame. It may take at most three times as long as the texts it ends up showing; it measures
+// about 2.4 here.
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,5 +194,5 @@ int main(int argc, char** argv)
 {
     return qel::bench::RunWithRatios(
         argc, argv,
-        {{"BoundGridScroll", "PlainTextLoop", 8.0, "bound grid of 10,000 scrolled a row a frame / setting its visible texts"}});
+        {{"BoundGridScroll", "PlainTextLoop", 3.0, "bound grid of 10,000 scrolled a row a frame / setting its visible texts"}});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -228,9 +229,10 @@ void QelBindGrid::ShowWindow()
     const int first = GetCurScrollPerLineIndex();
     const int end = first + m_RowNum * m_ColumnNum;
     // In index order, as a walk over every entry would go: the pool gets the cells before the
-    // window back before the window takes any.
-    std::vector<int> had;
-    had.swap(_withCell);
+    // window back before the window takes any. The two lists trade their storage each scroll;
+    // the old one is a local so that it stays valid should a cell's hooks scroll the view again.
+    std::vector<int> had = std::exchange(_withCell, std::move(_spareCells));
+    _withCell.clear();
     for (int i : had)
         if (i < first && i < count)
             HideItem(m_ItemList[i]);
@@ -241,19 +243,21 @@ void QelBindGrid::ShowWindow()
     for (int i : had)
         if (i >= end && i < count)
             HideItem(m_ItemList[i]);
+    _spareCells = std::move(had);
 }
 
 void QelBindGrid::ShowItem(ItemData& entry)
 {
-    // A cell that already shows its entry under the content keeps its place and sibling order:
-    // placing it again would only repeat the world-space round trip.
+    // A cell that already shows its entry under the content keeps its place and sibling order.
     const bool placed = entry.obj && entry.obj->get_transform().get_parent() == m_Content.Get();
+    // A cell that gets its local position, rotation and scale below need not keep its world ones.
+    const bool keepWorld = !placed && !(IsItemScaleOne && IsItemEulerZero);
     if (!entry.obj)
-        entry.obj = GetItemUnder(*m_Content);
+        entry.obj = GetItemUnder(*m_Content, keepWorld);
     engine::GameObject& cell = *entry.obj;
     engine::Transform& t = cell.get_transform();
-    if (!placed)
-        t.SetParent(m_Content.Get());
+    if (t.get_parent() != m_Content.Get()) // a queued copy is already there, a new one is not
+        t.SetParent(m_Content.Get(), keepWorld);
     // Likewise a cell that still holds its entry's very table only needs the refresh.
     bool sameTable = false;
     if (entry.index < static_cast<int>(m_ItemTable.size())) {
@@ -268,7 +272,7 @@ void QelBindGrid::ShowItem(ItemData& entry)
     if (IsItemEulerZero)
         t.localRotation = engine::Quaternion(1, 0, 0, 0);
     if (!placed) {
-        Place(t, entry.pos);
+        t.SetLocalPosition(entry.pos); // whatever the cell's anchors
         cell.set_name(CellName(entry.index));
     }
     cell.SetActive(true);
@@ -282,7 +286,11 @@ void QelBindGrid::ShowItem(ItemData& entry)
 
 std::string QelBindGrid::CellName(int index) const
 {
-    return fmt::format("{}_{}", ItemTemplate ? ItemTemplate->get_name() : std::string("Cell"), index);
+    // Put together by hand: it runs for every cell coming into view.
+    std::string name = ItemTemplate ? ItemTemplate->get_name() : std::string("Cell");
+    name += '_';
+    name += std::to_string(index);
+    return name;
 }
 
 void QelBindGrid::HideItem(ItemData& entry)
@@ -293,14 +301,6 @@ void QelBindGrid::HideItem(ItemData& entry)
     }
 }
 
-// The local position, whatever the cell's anchors: placed through the world point it stands for.
-void QelBindGrid::Place(engine::Transform& cell, const engine::Vector3& local) const
-{
-    if (engine::Transform* parent = cell.get_parent())
-        cell.set_position(parent->TransformPoint(local));
-    else
-        cell.set_position(local);
-}
 
 void QelBindGrid::OnDisable()
 {

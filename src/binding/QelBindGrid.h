@@ -74,11 +74,11 @@ private:
     std::vector<engine::Vector3> CellPositions(int n) const;
     void ShowItem(ItemData& entry);
     void HideItem(ItemData& entry);
-    void Place(engine::Transform& cell, const engine::Vector3& local) const;
     std::string CellName(int index) const;
 
     // Indices of the entries that have a cell, so that a scroll touches only the window's edges.
     std::vector<int> _withCell;
+    std::vector<int> _spareCells; // storage for the next scroll's list
 };
 
 } // namespace qel

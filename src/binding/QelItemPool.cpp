@@ -65,7 +65,7 @@ engine::GameObject* QelItemPool::GetItem()
 {
     QEL_HOTFIX(GetItem);
     ++m_iExternal;
-    if (engine::GameObject* queued = TakeQueued(nullptr))
+    if (engine::GameObject* queued = TakeQueued(nullptr, true))
         return queued;
     if (!ItemTemplate)
         throw std::logic_error(fmt::format("QelItemPool {}: GetItem needs an ItemTemplate", get_gameObject().GetPath()));
@@ -77,25 +77,25 @@ engine::GameObject* QelItemPool::GetItem()
     return &copy;
 }
 
-engine::GameObject* QelItemPool::GetItemUnder(engine::Transform& parent)
+engine::GameObject* QelItemPool::GetItemUnder(engine::Transform& parent, bool worldPositionStays)
 {
     if (hotfix::slotOf<&QelItemPool::GetItem>.patch || _pool.empty())
         return GetItem();
     ++m_iExternal;
-    if (engine::GameObject* queued = TakeQueued(&parent))
+    if (engine::GameObject* queued = TakeQueued(&parent, worldPositionStays))
         return queued;
     --m_iExternal; // only destroyed copies were queued
     return GetItem();
 }
 
-engine::GameObject* QelItemPool::TakeQueued(engine::Transform* parent)
+engine::GameObject* QelItemPool::TakeQueued(engine::Transform* parent, bool worldPositionStays)
 {
     while (!_pool.empty()) {
         engine::GameObject* queued = _pool.front().Get();
         _pool.pop_front();
         if (!queued) // destroyed by someone else while queued
             continue;
-        queued->get_transform().SetParent(parent);
+        queued->get_transform().SetParent(parent, worldPositionStays);
         return queued;
     }
     return nullptr;

@@ -44,8 +44,10 @@ class QelItemPool : public QelBindSingle {
     int get_count() const;
 
     // GetItem for a caller that puts the copy under parent at once: a queued copy moves there
-    // directly instead of by way of the scene's root. A script's patch of GetItem still answers.
-    engine::GameObject* GetItemUnder(engine::Transform& parent);
+    // directly instead of by way of the scene's root, keeping its world placement or (for a
+    // caller that sets the local one next) its local one. A script's patch of GetItem still
+    // answers.
+    engine::GameObject* GetItemUnder(engine::Transform& parent, bool worldPositionStays);
 
     // Copies handed out and not given back.
     int External() const { return m_iExternal; }
@@ -57,7 +59,7 @@ protected:
     void set_mPrepareNumber(int v);
 
 private:
-    engine::GameObject* TakeQueued(engine::Transform* parent);
+    engine::GameObject* TakeQueued(engine::Transform* parent, bool worldPositionStays);
     engine::GameObject& MakeCopy();
     void Reset(engine::GameObject& obj);
     bool BelowTarget() const;

@@ -118,6 +118,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const
 {
+    CheckOnce once;
     Rect r = get_rect();
     return {TransformPoint({r.x, r.y, 0}), TransformPoint({r.x, r.y + r.height, 0}),
             TransformPoint({r.x + r.width, r.y + r.height, 0}), TransformPoint({r.x + r.width, r.y, 0})};

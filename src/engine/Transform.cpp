@@ -21,6 +21,15 @@ Siblings::iterator Locate(Siblings& list, const GameObject& go)
     return std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &go; });
 }
 
+// Whether children of a and of b (none: the scene's root) have the same world rotation and scale
+// for the same local ones.
+bool TurnedAndScaledAlike(const Transform* a, const Transform* b)
+{
+    const auto rotation = [](const Transform* t) { return t ? t->get_rotation() : Quaternion(1, 0, 0, 0); };
+    const auto scale = [](const Transform* t) { return t ? t->get_lossyScale() : Vector3(1); };
+    return a == b || (rotation(a) == rotation(b) && scale(a) == scale(b));
+}
+
 } // namespace
 
 Siblings& Transform::SiblingsOf(GameObject& go, GameObject* parent, Scene* scene)
@@ -50,24 +59,32 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (go.scene_ != scene)
         throw std::logic_error("cannot move '" + go.GetPath() + "' between scenes or out of a template");
 
-    Vector3 worldPos = get_position();
-    Quaternion worldRot = get_rotation();
-    Vector3 worldScale = get_lossyScale();
+    {
+        // Nothing above either parent changes in here, so each is compared with its fields once.
+        CheckOnce once;
+        const Transform* oldParent = get_parent();
+        const Vector3 worldPos = worldPositionStays ? get_position() : Vector3(0);
+        const Quaternion worldRot = worldPositionStays ? get_rotation() : Quaternion(1, 0, 0, 0);
+        const Vector3 worldScale = worldPositionStays ? get_lossyScale() : Vector3(1);
 
-    Siblings& from = SiblingsOf(go, go.parent_, go.scene_);
-    auto it = Locate(from, go);
-    std::unique_ptr<GameObject> self = std::move(*it);
-    from.erase(it);
+        Siblings& from = SiblingsOf(go, go.parent_, go.scene_);
+        auto it = Locate(from, go);
+        std::unique_ptr<GameObject> self = std::move(*it);
+        from.erase(it);
+        go.parent_ = newParent;
+        SiblingsOf(go, newParent, scene).push_back(std::move(self));
+        GameObject::NoteStructureChanged();
 
-    go.parent_ = newParent;
-    SiblingsOf(go, newParent, scene).push_back(std::move(self));
-    GameObject::NoteStructureChanged();
-
-    if (worldPositionStays) {
-        set_position(worldPos);
-        set_rotation(worldRot);
-        Vector3 parentScale = parent ? parent->get_lossyScale() : Vector3(1);
-        localScale = worldScale / glm::max(glm::abs(parentScale), Vector3(1e-12f)) * glm::sign(parentScale);
+        if (worldPositionStays) {
+            set_position(worldPos);
+            // Between parents turned and scaled alike the local rotation and scale already give
+            // the same world ones; working them out again would only add rounding.
+            if (!TurnedAndScaledAlike(oldParent, parent)) {
+                set_rotation(worldRot);
+                Vector3 parentScale = parent ? parent->get_lossyScale() : Vector3(1);
+                localScale = worldScale / glm::max(glm::abs(parentScale), Vector3(1e-12f)) * glm::sign(parentScale);
+            }
+        }
     }
     if (go.scene_)
         Runtime::Current().OnActiveChanged(go);
@@ -177,21 +194,18 @@ const Transform* Transform::CachedParent() const
 
 std::uint64_t Transform::Refresh() const
 {
-    const std::uint64_t check = CurrentCheck();
-    if (cache_.checked == check)
-        return cache_.version;
-    const Transform* parent = CachedParent();
-    if (!parent || parent->cache_.checked == check) {
-        RefreshOne(check);
-        return cache_.version;
-    }
-    // Parents first, so that a rebuild here reads their fresh caches.
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t && t->cache_.checked != check; t = t->CachedParent())
-        chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->RefreshOne(check);
+    RefreshChain(CurrentCheck());
     return cache_.version;
+}
+
+void Transform::RefreshChain(std::uint64_t check) const
+{
+    if (cache_.checked == check)
+        return;
+    // Parents first, so that a rebuild here reads their fresh caches.
+    if (const Transform* parent = CachedParent())
+        parent->RefreshChain(check);
+    RefreshOne(check);
 }
 
 void Transform::RefreshOne(std::uint64_t check) const
@@ -206,6 +220,8 @@ void Transform::RefreshOne(std::uint64_t check) const
         local *= glm::mat4_cast(localRotation);
         local = glm::scale(local, localScale);
         cache_.world = parent ? parent->cache_.world * local : local;
+        cache_.worldRotation = parent ? parent->cache_.worldRotation * localRotation : localRotation;
+        cache_.lossyScale = parent ? parent->cache_.lossyScale * localScale : localScale;
         cache_.inverseValid = false;
         cache_.version = ++lastVersion;
     }
@@ -235,20 +251,22 @@ const glm::mat4& Transform::WorldToLocalMatrix() const
 
 Vector3 Transform::get_position() const
 {
+    CheckOnce once; // the local offset and the parent's matrix read the same chain
     Transform* parent = get_parent();
     return parent ? parent->TransformPoint(EffectiveLocalPosition()) : EffectiveLocalPosition();
 }
 
 void Transform::set_position(const Vector3& world)
 {
+    CheckOnce once; // only the parent's chain is read, and it does not change here
     Transform* parent = get_parent();
     SetEffectiveLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::get_rotation() const
 {
-    Transform* parent = get_parent();
-    return parent ? parent->get_rotation() * localRotation : localRotation;
+    Refresh();
+    return cache_.worldRotation;
 }
 
 void Transform::set_rotation(const Quaternion& world)
@@ -259,8 +277,8 @@ void Transform::set_rotation(const Quaternion& world)
 
 Vector3 Transform::get_lossyScale() const
 {
-    Transform* parent = get_parent();
-    return parent ? parent->get_lossyScale() * localScale : localScale;
+    Refresh();
+    return cache_.lossyScale;
 }
 
 Vector3 Transform::get_localEulerAngles() const

@@ -140,6 +140,7 @@ protected:
 
 private:
     static std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& go, GameObject* parent, Scene* scene);
+    void RefreshChain(std::uint64_t check) const;
     void RefreshOne(std::uint64_t check) const;
     // The parent, from the cache while the hierarchy has not changed since it was read.
     const Transform* CachedParent() const;
@@ -155,6 +156,8 @@ private:
         std::uint64_t version = 0; // 0 until first built
         std::uint64_t checked = 0; // the check it was last compared in
         glm::mat4 world{1};
+        Quaternion worldRotation{1, 0, 0, 0};
+        Vector3 lossyScale{1};
         glm::mat4 inverse{1};
         bool inverseValid = false;
     };

@@ -125,6 +125,16 @@ TEST_F(QelBindGridTest, ScrollingMovesCellsToTheWindowWithoutNewOnes)
     EXPECT_EQ(grid->get_count(), 0);
     EXPECT_NE(std::ranges::find(Journal(), "Label=e24"), Journal().end());
     EXPECT_EQ(std::ranges::find(Journal(), "Label=e1"), Journal().end());
+    for (const ItemData& entry : grid->Items()) {
+        if (!entry.obj)
+            continue;
+        SCOPED_TRACE(entry.index);
+        auto& cell = dynamic_cast<engine::RectTransform&>(entry.obj->get_transform());
+        EXPECT_EQ(cell.get_parent(), grid->ContentRect());
+        EXPECT_EQ(cell.anchoredPosition, engine::Vector2(100.0f * (entry.index % 4), -100.0f * (entry.index / 4)));
+        EXPECT_EQ(cell.localScale, engine::Vector3(1, 1, 1));
+        EXPECT_EQ(entry.obj->get_name(), "Cell_" + std::to_string(entry.index));
+    }
     grid->SelectIndex(9);
     EXPECT_EQ(grid->ContentRect()->anchoredPosition.y, 200);
     for (int outside : {0, -1, 26}) {

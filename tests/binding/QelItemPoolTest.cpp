@@ -71,6 +71,32 @@ TEST_F(QelItemPoolTest, TheQueueHandsCopiesOutInTheOrderTheyCameBack)
     EXPECT_EQ(pool->GetItem(), a);
 }
 
+TEST_F(QelItemPoolTest, ACopyTakenUnderAParentKeepsItsWorldOrItsLocalPlacement)
+{
+    engine::Transform& holder = engine::GameObject::Create("Holder").get_transform();
+    holder.localPosition = {50, 0, 0};
+    holder.localScale = {2, 2, 2};
+    engine::GameObject* a = pool->GetItem();
+    engine::GameObject* b = pool->GetItem();
+    for (engine::GameObject* copy : {a, b})
+        dynamic_cast<engine::RectTransform&>(copy->get_transform()).anchoredPosition = {10, 0};
+    pool->Discard(a);
+    pool->Discard(b);
+
+    ASSERT_EQ(pool->GetItemUnder(holder, true), a);
+    auto& kept = dynamic_cast<engine::RectTransform&>(a->get_transform());
+    EXPECT_EQ(kept.get_parent(), &holder);
+    EXPECT_EQ(kept.anchoredPosition, engine::Vector2(-20, 0));
+    EXPECT_EQ(kept.localScale, engine::Vector3(0.5f, 0.5f, 0.5f));
+    ASSERT_EQ(pool->GetItemUnder(holder, false), b);
+    auto& local = dynamic_cast<engine::RectTransform&>(b->get_transform());
+    EXPECT_EQ(local.get_parent(), &holder);
+    EXPECT_EQ(local.anchoredPosition, engine::Vector2(10, 0));
+    EXPECT_EQ(local.localScale, engine::Vector3(1, 1, 1));
+    EXPECT_EQ(pool->External(), 2);
+    EXPECT_EQ(pool->get_count(), 0);
+}
+
 TEST_F(QelItemPoolTest, QueuedCopiesGoToTheHandlerAndAMissingEndHandlerIsAnError)
 {
     engine::GameObject* a = pool->GetItem();

@@ -42,6 +42,40 @@ TEST_F(TransformTest, SetParentKeepsOrResetsTheWorldPlacement)
     ExpectNear(parent.InverseTransformPoint(moved.get_position()), {1, 0, 0});
 }
 
+// Moving between parents turned and scaled alike leaves the local rotation and scale exactly as
+// they were; between parents that differ they change so that the world ones stay.
+TEST_F(TransformTest, SetParentKeepsLocalTurnAndScaleBetweenAlikeParents)
+{
+    const auto parentAt = [](const char* name, Vector3 position, Vector3 degrees, Vector3 scale) -> Transform& {
+        auto& t = GameObject::Create(name).get_transform();
+        t.localPosition = position;
+        t.set_localEulerAngles(degrees);
+        t.localScale = scale;
+        return t;
+    };
+    Transform& from = parentAt("From", {10, 0, 0}, {0, 0, 30}, {2, 2, 2});
+    Transform& alike = parentAt("Alike", {-5, 7, 1}, {0, 0, 30}, {2, 2, 2});
+    Transform& other = parentAt("Other", {0, 0, 0}, {0, 0, 90}, {1, 1, 1});
+    auto& child = GameObject::Create("Child").get_transform();
+    child.SetParent(&from, false);
+    child.localPosition = {1, 2, 3};
+    child.set_localEulerAngles({10, 20, 70});
+    child.localScale = {0.5f, 3, 1};
+    const Quaternion turn = child.localRotation;
+    const Vector3 world = child.get_position();
+
+    child.SetParent(&alike, true);
+    EXPECT_EQ(child.localRotation, turn);
+    EXPECT_EQ(child.localScale, Vector3(0.5f, 3, 1));
+    ExpectNear(child.get_position(), world);
+
+    const Quaternion worldTurn = child.get_rotation();
+    child.SetParent(&other, true);
+    ExpectNear(child.get_position(), world);
+    EXPECT_NEAR(glm::abs(glm::dot(child.get_rotation(), worldTurn)), 1, 1e-5);
+    ExpectNear(child.localScale, {1, 6, 2});
+}
+
 TEST_F(TransformTest, FindSiblingsAndCycles)
 {
     auto& root = GameObject::Create("Root").get_transform();
@@ -199,6 +233,14 @@ TEST_F(TransformTest, CachedWorldValuesFollowEveryChangeAboveThem)
         ExpectNear(leaf.get_position(), row.position);
         EXPECT_FLOAT_EQ(leaf.get_rect().width, row.width);
         ExpectNear(leaf.InverseTransformPoint(leaf.get_position()), {0, 0, 0});
+        Quaternion turn = leaf.localRotation;
+        Vector3 scale = leaf.localScale;
+        for (const Transform* t = leaf.get_parent(); t; t = t->get_parent()) {
+            turn = t->localRotation * turn;
+            scale *= t->localScale;
+        }
+        EXPECT_EQ(leaf.get_rotation(), turn);
+        EXPECT_EQ(leaf.get_lossyScale(), scale);
     }
 }
 

@@ -23,6 +23,7 @@ RectTransform& ScrollRect::View() const
 
 ScrollRect::Bounds ScrollRect::ContentBounds() const
 {
+    Transform::CheckOnce once; // every corner reads the same two chains
     const RectTransform& view = View();
     Bounds b{Vector2(std::numeric_limits<float>::max()), Vector2(std::numeric_limits<float>::lowest())};
     for (const Vector3& corner : content->GetWorldCorners()) {
