@@ -52,14 +52,6 @@ int DaysInMonth(int year, int month)
     return static_cast<int>(static_cast<unsigned>((chr::year{year} / chr::month{static_cast<unsigned>(month)} / chr::last).day()));
 }
 
-// The runtime's wall clock, which a recorded run's replay reads again; the machine's without one.
-std::int64_t UtcMilliseconds()
-{
-    if (Runtime::HasCurrent())
-        return Runtime::Current().WallClockMilliseconds();
-    return chr::duration_cast<chr::milliseconds>(chr::system_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond)
@@ -92,6 +84,13 @@ std::shared_ptr<DateTime> DateTime::At(std::int64_t milliseconds, const char* op
     if (milliseconds < Earliest || milliseconds > Latest)
         throw std::out_of_range(fmt::format("DateTime.{}: the result is not within the years 1 to 9999", operation));
     return std::shared_ptr<DateTime>(new DateTime(Epoch{milliseconds}));
+}
+
+std::int64_t DateTime::UtcMilliseconds()
+{
+    if (Runtime::HasCurrent())
+        return Runtime::Current().WallClockMilliseconds();
+    return chr::duration_cast<chr::milliseconds>(chr::system_clock::now().time_since_epoch()).count();
 }
 
 std::shared_ptr<DateTime> DateTime::get_Now()

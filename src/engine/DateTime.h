@@ -49,6 +49,9 @@ public:
     static std::shared_ptr<DateTime> get_UtcNow();
     // Now's date at midnight.
     static std::shared_ptr<DateTime> get_Today();
+    // Milliseconds since the epoch, UTC, on the runtime's wall clock (which a recorded run's replay
+    // reads again); the machine's without a runtime.
+    static std::int64_t UtcMilliseconds();
 
     int get_Year() const;
     int get_Month() const;

@@ -1,11 +1,11 @@
 #include "scoring/XapiStatements.h"
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 
 #include <fmt/format.h>
 
+#include "engine/DateTime.h"
 #include "scoring/NameUuid.h"
 #include "scoring/RecordFields.h"
 #include "scoring/StepTime.h"
@@ -126,7 +126,7 @@ std::string XapiStatements::Duration(std::int64_t seconds)
 
 std::int64_t XapiStatements::Now()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return engine::DateTime::UtcMilliseconds();
 }
 
 Json XapiStatements::From(const XapiSession& session, const std::optional<Json>& scoreRecord)

@@ -1,10 +1,9 @@
 #include "script/ScriptSandbox.h"
 
-#include <ctime>
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/Runtime.h"
+#include "engine/DateTime.h"
 
 namespace qel {
 namespace {
@@ -72,9 +71,7 @@ int LoadText(lua_State* L)
 // Seconds since the epoch on the runtime's wall clock (which a replay reads again), else the machine's.
 lua_Integer WallClockSeconds()
 {
-    if (engine::Runtime::HasCurrent())
-        return static_cast<lua_Integer>(engine::Runtime::Current().WallClockMilliseconds() / 1000);
-    return static_cast<lua_Integer>(std::time(nullptr));
+    return static_cast<lua_Integer>(engine::DateTime::UtcMilliseconds() / 1000);
 }
 
 // os.time() and os.time(nil) read the wall clock above; os.time(table) is the standard one,
