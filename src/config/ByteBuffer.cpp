@@ -8,7 +8,6 @@
 #include <utf8cpp/utf8.h>
 
 #include "config/ByteBufferError.h"
-#include "engine/Utf8.h"
 
 namespace qel {
 namespace {
@@ -36,7 +35,7 @@ std::uint32_t FirstByteMask(std::size_t length)
 
 } // namespace
 
-std::int32_t ByteBuffer::ReadSize()
+std::int32_t ByteBuffer::ReadLongSize()
 {
     const std::size_t start = position_;
     if (Remaining() == 0)
@@ -61,20 +60,18 @@ std::int32_t ByteBuffer::ReadLength(std::string_view what)
     return length;
 }
 
-std::string_view ByteBuffer::ReadString()
+void ByteBuffer::ThrowBadString(std::size_t start, std::int32_t length) const
 {
-    const std::size_t start = position_;
-    const auto length = static_cast<std::size_t>(ReadLength("string"));
-    if (length > Remaining())
-        throw ByteBufferError(start, fmt::format("string at byte {} of length {} runs past the end ({} left)", start,
-                                                 length, Remaining()));
-    const std::uint8_t* begin = bytes_.data() + position_;
-    position_ += length;
-    const std::string_view text(reinterpret_cast<const char*>(begin), length);
-    if (engine::IsValidUtf8(text)) [[likely]]
-        return text;
+    if (length < 0)
+        throw ByteBufferError(start, fmt::format("string at byte {} has the negative length {}", start, length));
+    throw ByteBufferError(start, fmt::format("string at byte {} of length {} runs past the end ({} left)", start,
+                                             length, Remaining()));
+}
+
+std::string_view ByteBuffer::Corrected(std::string_view text)
+{
     std::string& corrected = replaced_.emplace_front();
-    utf8::replace_invalid(begin, begin + length, std::back_inserter(corrected));
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(corrected));
     return corrected;
 }
 

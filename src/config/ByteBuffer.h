@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Utf8.h"
+
 namespace qel {
 
 class ByteBuffer {
@@ -24,10 +26,28 @@ public:
     std::size_t Remaining() const { return bytes_.size() - position_; }
 
     // A compact unsigned integer taken as a signed 32-bit count (the five-byte form can be negative).
-    std::int32_t ReadSize();
+    // The one-byte form, which most lengths take, is read here; the longer ones out of line.
+    std::int32_t ReadSize()
+    {
+        if (position_ < bytes_.size() && bytes_[position_] < 0x80) [[likely]]
+            return bytes_[position_++];
+        return ReadLongSize();
+    }
     // A length-prefixed UTF-8 text; invalid sequences read as U+FFFD, as a UTF-8 decoder gives them.
     // The view stays valid as long as this buffer, moved or not (never as long as a copy of it).
-    std::string_view ReadString();
+    std::string_view ReadString()
+    {
+        const std::size_t start = position_;
+        const std::int32_t length = ReadSize();
+        if (length < 0 || static_cast<std::size_t>(length) > Remaining()) [[unlikely]]
+            ThrowBadString(start, length);
+        const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + position_),
+                                    static_cast<std::size_t>(length));
+        position_ += text.size();
+        if (engine::IsValidUtf8(text)) [[likely]]
+            return text;
+        return Corrected(text);
+    }
     // A counted list of strings, viewed as ReadString views them; the count is cut to the bytes
     // left, since each element needs one.
     std::vector<std::string_view> ReadStringList();
@@ -45,7 +65,12 @@ public:
     }
 
 private:
+    std::int32_t ReadLongSize();
     std::int32_t ReadLength(std::string_view what);
+    // Names the string at start whose length is negative or runs past the end.
+    [[noreturn]] void ThrowBadString(std::size_t start, std::int32_t length) const;
+    // A copy of text with its invalid sequences replaced, kept by this buffer.
+    std::string_view Corrected(std::string_view text);
 
     std::vector<std::uint8_t> bytes_;
     std::size_t position_ = 0;

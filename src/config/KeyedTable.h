@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +24,7 @@
 #include "config/RecordFields.h"
 #include "config/TableKeyNotFound.h"
 #include "config/TableReadError.h"
+#include "config/TextKeyHash.h"
 
 namespace qel {
 
@@ -32,7 +32,7 @@ template <class Record, TextField Record::*KeyField>
 class KeyedTable : public ConfigTable {
 public:
     using RecordType = Record;
-    using DataMapType = boost::unordered_flat_map<std::string_view, Record*, std::hash<std::string_view>>;
+    using DataMapType = boost::unordered_flat_map<std::string_view, Record*, TextKeyHash>;
 
     KeyedTable(KeyedTable&&) noexcept = default;
     KeyedTable& operator=(KeyedTable&&) noexcept = default;
@@ -83,27 +83,32 @@ protected:
         _dataList.reserve(capacity);
         std::vector<std::size_t> starts;
         starts.reserve(capacity);
+        _dataMap.reserve(capacity);
         try {
             for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
                 starts.push_back(buffer.Position());
                 Guarded(i, [&] { _dataList.emplace_back(buffer); });
+                if (_dataList.size() % MapBatch == 0)
+                    MapKeys(starts, _dataList.size() - MapBatch);
             }
         } catch (const TableReadError&) {
             // A key repeated before the fault is the first thing wrong in the file.
-            MapKeys(starts);
+            MapKeys(starts, _dataList.size() / MapBatch * MapBatch);
             throw;
         }
-        MapKeys(starts);
+        MapKeys(starts, _dataList.size() / MapBatch * MapBatch);
     }
 
 private:
-    // Maps each key to its record in file order, once all are read: the lookups of the whole
-    // table overlap in memory, where one after each record would wait on each. A key seen before
-    // fails at the record that repeats it (starts: where each record begins).
-    void MapKeys(const std::vector<std::size_t>& starts)
+    // Keys are mapped a batch of records at a time: the batch's keys are still in the cache, and
+    // its lookups overlap in memory, where one after each record would wait on each.
+    static constexpr std::size_t MapBatch = 32;
+
+    // Maps the keys of the records from first on to them, in file order. A key seen before fails
+    // at the record that repeats it (starts: where each record begins).
+    void MapKeys(const std::vector<std::size_t>& starts, std::size_t first)
     {
-        _dataMap.reserve(_dataList.size());
-        for (std::size_t i = 0; i < _dataList.size(); ++i) {
+        for (std::size_t i = first; i < _dataList.size(); ++i) {
             const TextField key = _dataList[i].*KeyField;
             if (!_dataMap.emplace(key, &_dataList[i]).second)
                 throw TableReadError(name_, i, starts[i], "duplicate key \"" + std::string(key) + "\"");

@@ -218,6 +218,54 @@ TEST(TableTest, AKeyRepeatedBeforeARecordThatDoesNotReadIsTheError)
     EXPECT_EQ(ReadError<LanguageTable>(distinct).RecordIndex(), 2u);
 }
 
+// Keys are mapped in batches as records are read: across batches, the first fault in file order is
+// still the one reported, and every key finds its record.
+TEST(TableTest, ALongTableReportsItsFirstFaultInFileOrder)
+{
+    struct Case {
+        std::optional<std::size_t> repeat; // this record repeats record 5's key
+        std::optional<std::size_t> cut;    // the file ends inside this record
+        std::size_t faulty;
+        const char* what;
+    };
+    const Case cases[] = {
+        {33, std::nullopt, 33, "duplicate key \"key5\""},
+        {70, 90, 70, "duplicate key \"key5\""},
+        {std::nullopt, 90, 90, "runs past the end"},
+        {95, 40, 40, "runs past the end"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> keys;
+        for (std::size_t i = 0; i < 100; ++i)
+            keys.push_back(c.repeat == i ? "key5" : "key" + std::to_string(i));
+        std::vector<LanguageItem> records;
+        for (const auto& key : keys)
+            records.push_back(Text(key, "", "text"));
+        Bytes bytes = Encode(records);
+        // After the file's count byte, each record takes 1 + key + 1 + 1 + 4 bytes; the cut drops
+        // the last byte of its record.
+        if (c.cut) {
+            std::size_t end = 1;
+            for (std::size_t i = 0; i <= *c.cut; ++i)
+                end += keys[i].size() + 7;
+            bytes.resize(end - 1);
+        }
+        const auto error = ReadError<LanguageTable>(bytes);
+        EXPECT_EQ(error.RecordIndex(), c.faulty) << c.what;
+        EXPECT_NE(std::string(error.what()).find(c.what), std::string::npos) << error.what();
+    }
+    std::vector<LanguageItem> records;
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < 100; ++i)
+        keys.push_back("key" + std::to_string(i));
+    for (const auto& key : keys)
+        records.push_back(Text(key, "", key));
+    const auto table = Read<LanguageTable>(Encode(records));
+    EXPECT_EQ(table.DataMap().size(), 100u);
+    for (const auto& key : keys)
+        EXPECT_EQ(table.Get(key).Einglish, key);
+}
+
 TEST(TableTest, TranslateTextLeavesTheseRecordsAlone)
 {
     auto table = Read<LanguageTable>(Encode<LanguageItem>({Text("k", "中", "en")}));
