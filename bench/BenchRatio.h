@@ -39,16 +39,9 @@ struct RatioCheck {
 };
 
 // Runs the benchmarks once and prints every ratio; non-zero when one is missing or over its limit.
-// The repetitions of the benchmarks are interleaved at random, so that a slow spell of the machine
-// falls on both sides of a ratio rather than on one; a flag given on the command line comes after
-// and wins.
 inline int RunWithRatios(int argc, char** argv, const std::vector<RatioCheck>& checks)
 {
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

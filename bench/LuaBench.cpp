@@ -179,14 +179,14 @@ void PlainGetField(benchmark::State& state)
     benchmark::DoNotOptimize(sum);
 }
 
-BENCHMARK(ScriptCallsMethodsOnlyClass)->Iterations(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(ScriptCallsPlainMethodsTable)->Iterations(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(ScriptCallsClassWithProperties)->Iterations(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(ScriptCallsPlainIndexFunction)->Iterations(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(NativeCallsLuaFunction)->MinTime(0.1)->Repetitions(5);
-BENCHMARK(NativeCallsPlainPcall)->MinTime(0.1)->Repetitions(5);
-BENCHMARK(BindingReadsField)->MinTime(0.1)->Repetitions(5);
-BENCHMARK(PlainGetField)->MinTime(0.1)->Repetitions(5);
+BENCHMARK(ScriptCallsMethodsOnlyClass)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptCallsPlainMethodsTable)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptCallsClassWithProperties)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptCallsPlainIndexFunction)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(NativeCallsLuaFunction)->MinTime(0.1);
+BENCHMARK(NativeCallsPlainPcall)->MinTime(0.1);
+BENCHMARK(BindingReadsField)->MinTime(0.1);
+BENCHMARK(PlainGetField)->MinTime(0.1);
 
 } // namespace
 

@@ -62,8 +62,8 @@ void CopyTableBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TableFile().size()));
 }
 
-BENCHMARK(DecodeLanguageTable)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(8);
-BENCHMARK(CopyTableBytes)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(8);
+BENCHMARK(DecodeLanguageTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyTableBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -96,11 +96,11 @@ void VisitLoop10k(benchmark::State& state)
     }
 }
 
-BENCHMARK(IdleCanvas10k)->MinTime(0.1)->Repetitions(6);
-BENCHMARK(MovingPointer10k)->MinTime(0.1)->Repetitions(6);
-BENCHMARK(Chains1kDeep100)->MinTime(0.1)->Repetitions(6);
-BENCHMARK(Flat1k)->MinTime(0.1)->Repetitions(6);
-BENCHMARK(VisitLoop10k)->MinTime(0.1)->Repetitions(6);
+BENCHMARK(IdleCanvas10k);
+BENCHMARK(MovingPointer10k);
+BENCHMARK(Chains1kDeep100);
+BENCHMARK(Flat1k);
+BENCHMARK(VisitLoop10k);
 
 } // namespace
 

@@ -2,9 +2,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -12,22 +10,31 @@
 #include "app/PlayerOptions.h"
 #include "app/PlayerRun.h"
 #include "engine/Log.h"
+#include "launch/LaunchMessage.h"
 
 using namespace qel::engine;
 
 namespace {
 
+// At most one byte past a launch message's limit: enough for the message to be refused as too
+// long, and a source without end (a pipe, /dev/zero) is not read for ever.
+std::string ReadAtMostPastTheLimit(std::istream& in)
+{
+    std::string text(qel::LaunchMessage::Limits.maxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
 // The launch message of --message: the file's text, or standard input for "-".
 std::string ReadLaunchMessage(const std::string& source)
 {
     if (source == "-")
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+        return ReadAtMostPastTheLimit(std::cin);
     std::ifstream in(source, std::ios::binary);
     if (!in)
         throw CLI::ValidationError("--message", "cannot read the launch message file " + source);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadAtMostPastTheLimit(in);
 }
 
 } // namespace

@@ -525,6 +525,9 @@ TEST_F(PlayerRun, ALaunchMessageThatDoesNotReadStartsNothing)
         {(dir / "digits.json").string(), "more than the 65536 allowed"},
         {(dir / "overflow.json").string(), "launch message: a number is out of range"},
         {(dir / "members.json").string(), "more than the 65536 allowed"},
+        // Read no further than one byte past the limit.
+        {"/dev/zero", "is 65537 bytes long, more than the 65536 allowed"},
+        {"- </dev/zero", "is 65537 bytes long, more than the 65536 allowed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
