@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/media/ColliderMouseHandler.h"
 #include "engine/media/Physics.h"
@@ -18,7 +19,8 @@ namespace {
 PhysicsEvents* installed = nullptr;
 
 // Calls deliver on every active and enabled component of object that implements Handler. The
-// components are taken as handles first: a handler may add, remove or destroy components.
+// components are taken as handles first: a handler may add, remove or destroy components. A
+// handler that fails is logged and ends its own delivery only, as a pointer event's does.
 template <class Handler, class Deliver>
 void Tell(GameObject& object, Deliver deliver)
 {
@@ -28,8 +30,13 @@ void Tell(GameObject& object, Deliver deliver)
             components.emplace_back(component.get());
     for (const Ref<Component>& ref : components) {
         Component* component = ref.Get();
-        if (component && component->get_isActiveAndEnabled())
+        if (!component || !component->get_isActiveAndEnabled())
+            continue;
+        try {
             deliver(*dynamic_cast<Handler*>(component));
+        } catch (const std::exception& e) {
+            Log::Error("A collider event handler on '{}' failed: {}", object.GetPath(), e.what());
+        }
     }
 }
 

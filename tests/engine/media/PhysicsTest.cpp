@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,15 @@ class Listener final : public Component, public ColliderMouseHandler, public Tri
     void OnTriggerEnter(Collider& other) override { Note("trigger " + other.get_gameObject().get_name()); }
 
     std::vector<std::string> heard;
+    bool fails = false;
 
 private:
-    void Note(const std::string& what) { heard.push_back(what + "@" + std::to_string(Time::get_frameCount())); }
+    void Note(const std::string& what)
+    {
+        heard.push_back(what + "@" + std::to_string(Time::get_frameCount()));
+        if (fails)
+            throw std::runtime_error("handler error");
+    }
 };
 
 Vector3 Degrees(float x, float y, float z)
@@ -172,4 +179,30 @@ TEST(Physics, ATriggerReportsEachObjectEnteringItOnce)
     rt.Run(2);
     EXPECT_EQ(zoneEars.heard.back(), "trigger Scalpel@15");
     EXPECT_EQ(zoneEars.heard.size(), 3u);
+}
+
+// A handler that fails ends its own delivery only: the object's other handlers, the other side of
+// the contact and the later events of the frame still hear theirs.
+TEST(Physics, AFailingHandlerKeepsTheFramesOtherEvents)
+{
+    Runtime rt({.clock = ClockMode::FixedStep});
+    auto& zone = GameObject::Create("Zone");
+    auto& volume = zone.AddComponent<BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = {4, 4, 4};
+    auto& failing = zone.AddComponent<Listener>();
+    failing.fails = true;
+    auto& zoneEars = zone.AddComponent<Listener>();
+    auto& tool = GameObject::Create("Scalpel");
+    tool.AddComponent<SphereCollider>().radius = 0.5f;
+    auto& toolEars = tool.AddComponent<Listener>();
+    auto& hand = GameObject::Create("Hand");
+    hand.AddComponent<BoxCollider>();
+    auto& handEars = hand.AddComponent<Listener>();
+
+    rt.Frame();
+    EXPECT_EQ(failing.heard, (std::vector<std::string>{"trigger Scalpel@1", "trigger Hand@1"}));
+    EXPECT_EQ(zoneEars.heard, (std::vector<std::string>{"trigger Scalpel@1", "trigger Hand@1"}));
+    EXPECT_EQ(toolEars.heard, std::vector<std::string>{"trigger Zone@1"});
+    EXPECT_EQ(handEars.heard, std::vector<std::string>{"trigger Zone@1"});
 }
