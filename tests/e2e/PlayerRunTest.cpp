@@ -275,6 +275,35 @@ bool PartlyDownloaded(const fs::path& folder, int count)
 }
 
 
+// A whole run from an empty cache: how long it took, and when the first and the last of the
+// package's `count` big bundles were in the cache folder.
+struct TimedRun {
+    int status = -1;
+    long runUs = 0, firstUs = 0, lastUs = 0;
+};
+
+TimedRun RunNotingDownloads(const std::vector<std::string>& args, const fs::path& folder, int count)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const auto since = [&] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    };
+    TimedRun run;
+    const pid_t pid = StartPlayer(args);
+    while (::waitpid(pid, &run.status, WNOHANG) == 0) {
+        int present = 0;
+        for (int i = 0; i < count; ++i)
+            present += fs::exists(folder / ("big" + std::to_string(i) + ".bundle")) ? 1 : 0;
+        if (present > 0 && run.firstUs == 0)
+            run.firstUs = since();
+        if (present == count && run.lastUs == 0)
+            run.lastUs = since();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    run.runUs = since();
+    return run;
+}
+
 // Killed at random moments of an update, the player completes it at the next run, and the cache
 // holds only verified bundles.
 TEST_F(PlayerRun, AKilledUpdateIsCompletedByTheNextRun)
@@ -284,11 +313,12 @@ TEST_F(PlayerRun, AKilledUpdateIsCompletedByTheNextRun)
     const fs::path data = dir / "data";
     const std::vector<std::string> args{"--fixed-step", "--play-mode", "Host", "--package-path", nginx.Url(),
                                         "--builtin-dir", BareBuiltin(dir).string(), "--data-dir", data.string()};
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(WaitFor(StartPlayer(args)), 0);
-    const auto fullRun = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const TimedRun full = RunNotingDownloads(args, data / "Packages" / "Common", 120);
+    ASSERT_EQ(full.status, 0);
+    ASSERT_GT(full.lastUs, 0) << "the big bundles never all arrived";
     const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", a full run " + std::to_string(fullRun.count()) + " us");
+    SCOPED_TRACE(fmt::format("seed {}, a full run {} us, the big bundles from {} to {} us", seed, full.runUs,
+                             full.firstUs, full.lastUs));
     std::mt19937 random(seed);
     int midDownload = 0; // kills from an empty cache that left some big bundles fetched, some not
     for (int kill = 0; kill < 30; ++kill) {
@@ -300,8 +330,13 @@ TEST_F(PlayerRun, AKilledUpdateIsCompletedByTheNextRun)
             for (int i = kill % 3; i < 120; i += 3)
                 fs::remove(data / "Packages" / "Common" / ("big" + std::to_string(i) + ".bundle"));
         }
+        // Every fourth kill falls while the big bundles arrive, so that a loaded machine, on which
+        // the run's start takes a larger share, still kills some mid-download; the others anywhere.
+        const bool whileArriving = kill % 4 == 0;
+        const long from = whileArriving ? full.firstUs : 0;
+        const long to = whileArriving ? full.lastUs : full.runUs;
         const pid_t pid = StartPlayer(args);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, fullRun.count())(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(from, to)(random)));
         ::kill(pid, SIGKILL);
         WaitFor(pid);
         if (kill % 2 == 0) // from an empty cache
