@@ -1,4 +1,4 @@
-// The value of one hexadecimal digit, for the readers of colours and percent-encoded text.
+// The value of one hexadecimal digit, for the readers of colours, UUIDs and percent-encoded text.
 #pragma once
 
 namespace qel::engine {

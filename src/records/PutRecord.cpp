@@ -81,12 +81,12 @@ void PutRecord::Refuse(std::optional<std::int64_t>, const std::string& message)
     const std::optional<double> delay = retry_.AfterFailure();
     if (!delay) {
         Log::Error(Masked(fmt::format("PutRecord {}: attempt {} of {} failed as well ({}); giving up",
-                                      get_gameObject().GetPath(), retry_.Failures(), TransportRetry::MaxAttempts, message)));
+                                      get_gameObject().GetPath(), retry_.Failures(), engine::RetrySchedule::MaxAttempts, message)));
         ShowRefusal(message);
         return;
     }
     Log::Warning(Masked(fmt::format("PutRecord {}: attempt {} of {} failed in transport ({}); sending again in {} s",
-                                    get_gameObject().GetPath(), retry_.Failures(), TransportRetry::MaxAttempts, message,
+                                    get_gameObject().GetPath(), retry_.Failures(), engine::RetrySchedule::MaxAttempts, message,
                                     *delay)));
     StartRoutine("SendAgain", SendAgainAfter(*delay, jsondata));
 }

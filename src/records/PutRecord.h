@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/web/RetrySchedule.h"
 #include "records/KeptRecord.h"
-#include "records/TransportRetry.h"
 #include "records/Webrequest.h"
 
 namespace qel {
@@ -52,7 +52,7 @@ private:
     engine::Routine SendAgainAfter(double seconds, std::string body);
     void ShowRefusal(const std::string& message);
 
-    TransportRetry retry_;
+    engine::RetrySchedule retry_;
     std::optional<KeptRecord> kept_;
 };
 

@@ -8,19 +8,10 @@
 #include <fmt/format.h>
 #include <openssl/evp.h>
 
+#include "engine/Hex.h"
+
 namespace qel {
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::array<unsigned char, 16> Bytes(std::string_view uuid)
 {
@@ -29,8 +20,8 @@ std::array<unsigned char, 16> Bytes(std::string_view uuid)
     for (std::size_t i = 0; i < uuid.size(); ++i) {
         if (uuid[i] == '-' && (i == 8 || i == 13 || i == 18 || i == 23))
             continue;
-        const int high = HexDigit(uuid[i]);
-        const int low = i + 1 < uuid.size() ? HexDigit(uuid[i + 1]) : -1;
+        const int high = engine::HexDigitValue(uuid[i]);
+        const int low = i + 1 < uuid.size() ? engine::HexDigitValue(uuid[i + 1]) : -1;
         if (high < 0 || low < 0 || n == bytes.size())
             throw std::invalid_argument(fmt::format("'{}' is not a UUID", uuid));
         bytes[n++] = static_cast<unsigned char>(high * 16 + low);

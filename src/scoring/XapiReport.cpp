@@ -1,8 +1,8 @@
 #include "scoring/XapiReport.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SettingsStore.h"
+#include "engine/web/RetrySchedule.h"
 #include "engine/web/WebRequest.h"
 #include "launch/SessionSecrets.h"
 
@@ -22,8 +23,6 @@ using engine::Log;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-constexpr std::array<double, 3> RetryDelays{1, 2, 4};
 
 std::filesystem::path Folder()
 {
@@ -149,7 +148,8 @@ engine::Task<bool> XapiReport::SendBatch(const Store& store, std::filesystem::pa
     if (!batch)
         co_return true;
     const std::string url = store.endpoint + "/statements";
-    for (std::size_t attempt = 0;; ++attempt) {
+    engine::RetrySchedule retry;
+    for (;;) {
         engine::WebRequest request = engine::WebRequest::Post(url, *batch);
         request.SetHeader("Content-Type", "application/json").SetHeader(std::string(VersionHeader), XapiStatements::Version);
         if (!store.auth.empty())
@@ -169,15 +169,16 @@ engine::Task<bool> XapiReport::SendBatch(const Store& store, std::filesystem::pa
             Settle(file, ".refused");
             co_return true;
         }
-        if (attempt == RetryDelays.size()) {
+        const std::optional<double> delay = retry.AfterFailure();
+        if (!delay) {
             Log::Error("the learning record store {} could not be reached after {} attempts ({}); the statements stay "
                        "in {} and are sent at the next start",
-                       url, attempt + 1, Reason(result), file.string());
+                       url, retry.Failures(), Reason(result), file.string());
             co_return false;
         }
         Log::Warning("the statements of {} did not reach {} ({}); sending again in {} s", file.filename().string(), url,
-                     Reason(result), RetryDelays[attempt]);
-        co_await engine::Delay(engine::Runtime::Current().Routines(), RetryDelays[attempt]);
+                     Reason(result), *delay);
+        co_await engine::Delay(engine::Runtime::Current().Routines(), *delay);
     }
 }
 

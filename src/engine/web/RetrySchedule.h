@@ -1,16 +1,16 @@
 // The schedule by which a request that failed in transport (no answer, connection refused, an
-// HTTP error without a JSON answer) is sent again: up to three more attempts, after 1, 2 and 4
-// seconds of game time. It counts the failures of one sending; the component that owns it resets
-// it when a new sending starts. A value; main thread.
+// answer the sender takes as passing trouble) is sent again: up to three more attempts, after 1, 2
+// and 4 seconds of game time. It counts the failures of one sending; its owner resets it when a
+// new sending starts. A value; main thread.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <optional>
 
-namespace qel {
+namespace qel::engine {
 
-class TransportRetry {
+class RetrySchedule {
 public:
     static constexpr std::array<double, 3> Delays{1, 2, 4};
     // The first sending and one attempt after each delay.
@@ -27,4 +27,4 @@ private:
     std::size_t failures_ = 0;
 };
 
-} // namespace qel
+} // namespace qel::engine

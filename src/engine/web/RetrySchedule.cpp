@@ -1,8 +1,8 @@
-#include "records/TransportRetry.h"
+#include "engine/web/RetrySchedule.h"
 
-namespace qel {
+namespace qel::engine {
 
-std::optional<double> TransportRetry::AfterFailure()
+std::optional<double> RetrySchedule::AfterFailure()
 {
     if (failures_ < MaxAttempts)
         ++failures_;
@@ -11,4 +11,4 @@ std::optional<double> TransportRetry::AfterFailure()
     return Delays[failures_ - 1];
 }
 
-} // namespace qel
+} // namespace qel::engine
