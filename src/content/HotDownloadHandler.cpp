@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
 #include "engine/Log.h"
+#include "script/ScriptFileArea.h"
 
 namespace files = std::filesystem;
 
@@ -17,22 +16,6 @@ namespace qel {
 namespace {
 
 constexpr long HttpPartialContent = 206;
-
-bool LeadsInside(const files::path& path, const files::path& folder)
-{
-    auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return folderEnd == folder.end() || (std::next(folderEnd) == folder.end() && folderEnd->empty());
-}
-
-// Scripts write only inside the data folder, judged by where the path really leads.
-void CheckScriptPath(const std::string& path)
-{
-    const std::string dataFolder = engine::Application::get_persistentDataPath();
-    const files::path resolved = files::weakly_canonical(files::absolute(path));
-    if (dataFolder.empty() || !LeadsInside(resolved, files::weakly_canonical(files::absolute(dataFolder))))
-        throw std::invalid_argument(fmt::format("HotDownloadHandler: '{}' leads to '{}', outside the data folder '{}'",
-                                                path, resolved.string(), dataFolder));
-}
 
 } // namespace
 
@@ -62,8 +45,7 @@ HotDownloadHandler::~HotDownloadHandler() = default;
 std::shared_ptr<HotDownloadHandler> HotDownloadHandler::Create(std::string filePath, int bufferSize)
 {
     std::replace(filePath.begin(), filePath.end(), '\\', '/');
-    CheckScriptPath(filePath);
-    return std::make_shared<HotDownloadHandler>(std::move(filePath), bufferSize);
+    return std::make_shared<HotDownloadHandler>(ScriptFileArea::Checked("HotDownloadHandler", filePath), bufferSize);
 }
 
 void HotDownloadHandler::ReceiveContentLength(std::int64_t contentLength)

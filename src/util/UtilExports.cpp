@@ -1,9 +1,11 @@
 #include "util/UtilExports.h"
 
+#include <fmt/format.h>
+
 #include "engine/GameObject.h"
 #include "lua/LuaConfig.h"
 #include "util/RawImageHelper.h"
-#include "util/ScriptFileArea.h"
+#include "script/ScriptFileArea.h"
 #include "util/Util.h"
 
 namespace qel {
@@ -14,7 +16,7 @@ namespace {
 struct ScriptFiles {
     static const std::string& In(const char* operation, const std::string& path)
     {
-        return ScriptFileArea::Checked(operation, path);
+        return ScriptFileArea::Checked(fmt::format("Util.{}", operation), path);
     }
 
     static void SetFileReadOnly(const std::string& fileName, bool isReadOnly)

@@ -1,10 +1,10 @@
-#include "util/ScriptFileArea.h"
+#include "script/ScriptFileArea.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "engine/Application.h"
-#include "util/ScriptPathError.h"
+#include "script/ScriptPathError.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +26,7 @@ fs::path ScriptFileArea::Resolved(const std::string& path)
     return fs::weakly_canonical(fs::absolute(path));
 }
 
-const std::string& ScriptFileArea::Checked(const char* operation, const std::string& path)
+const std::string& ScriptFileArea::Checked(const std::string& operation, const std::string& path)
 {
     const std::string dataFolder = engine::Application::get_persistentDataPath();
     const fs::path resolved = Resolved(path);

@@ -13,8 +13,9 @@ namespace qel {
 class ScriptFileArea {
 public:
     // Returns path unchanged when it leads inside the data folder (or is the folder itself);
-    // throws ScriptPathError naming the operation and the path otherwise.
-    [[nodiscard]] static const std::string& Checked(const char* operation, const std::string& path);
+    // throws ScriptPathError naming the operation (as scripts call it: "Util.CopyTo") and the
+    // path otherwise.
+    [[nodiscard]] static const std::string& Checked(const std::string& operation, const std::string& path);
 
     // Where path really leads, as a native file operation would reach it.
     [[nodiscard]] static std::filesystem::path Resolved(const std::string& path);

@@ -1,4 +1,4 @@
-#include "util/ScriptPathError.h"
+#include "script/ScriptPathError.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@ namespace qel {
 
 ScriptPathError::ScriptPathError(const std::string& operation, std::string path, const std::string& resolved,
                                  const std::string& allowed)
-    : std::runtime_error(fmt::format("Util.{}: the path \"{}\" (leading to \"{}\") is outside the data folder \"{}\"; "
+    : std::runtime_error(fmt::format("{}: the path \"{}\" (leading to \"{}\") is outside the data folder \"{}\"; "
                                      "scripts may use files only there",
                                      operation, path, resolved, allowed)),
       path_(std::move(path))
