@@ -234,33 +234,36 @@ TEST(TableTest, ALongTableReportsItsFirstFaultInFileOrder)
         {std::nullopt, 90, 90, "runs past the end"},
         {95, 40, 40, "runs past the end"},
     };
-    for (const Case& c : cases) {
+    // A hundred records, each with its key as its English text.
+    const auto hundred = [](std::optional<std::size_t> repeat) {
         std::vector<std::string> keys;
         for (std::size_t i = 0; i < 100; ++i)
-            keys.push_back(c.repeat == i ? "key5" : "key" + std::to_string(i));
+            keys.push_back(repeat == i ? "key5" : "key" + std::to_string(i));
+        return keys;
+    };
+    const auto encode = [](const std::vector<std::string>& keys) {
         std::vector<LanguageItem> records;
         for (const auto& key : keys)
-            records.push_back(Text(key, "", "text"));
-        Bytes bytes = Encode(records);
-        // After the file's count byte, each record takes 1 + key + 1 + 1 + 4 bytes; the cut drops
-        // the last byte of its record.
+            records.push_back(Text(key, "", key));
+        return Encode(records);
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> keys = hundred(c.repeat);
+        Bytes bytes = encode(keys);
+        // After the file's count byte, each record takes 1 + key + 1 + 1 + key bytes; the cut
+        // drops the last byte of its record.
         if (c.cut) {
             std::size_t end = 1;
             for (std::size_t i = 0; i <= *c.cut; ++i)
-                end += keys[i].size() + 7;
+                end += 2 * keys[i].size() + 3;
             bytes.resize(end - 1);
         }
         const auto error = ReadError<LanguageTable>(bytes);
         EXPECT_EQ(error.RecordIndex(), c.faulty) << c.what;
         EXPECT_NE(std::string(error.what()).find(c.what), std::string::npos) << error.what();
     }
-    std::vector<LanguageItem> records;
-    std::vector<std::string> keys;
-    for (std::size_t i = 0; i < 100; ++i)
-        keys.push_back("key" + std::to_string(i));
-    for (const auto& key : keys)
-        records.push_back(Text(key, "", key));
-    const auto table = Read<LanguageTable>(Encode(records));
+    const std::vector<std::string> keys = hundred(std::nullopt);
+    const auto table = Read<LanguageTable>(encode(keys));
     EXPECT_EQ(table.DataMap().size(), 100u);
     for (const auto& key : keys)
         EXPECT_EQ(table.Get(key).Einglish, key);
