@@ -13,6 +13,7 @@
 #include "app/ProgressPrinter.h"
 #include "app/RunProfile.h"
 #include "engine/BuiltinAssets.h"
+#include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
@@ -109,8 +110,7 @@ std::optional<std::int64_t> WallClockAtStart(const PlayerOptions& o, const Input
         return script->WallClock();
     if (o.recordFile.empty())
         return std::nullopt;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return DateTime::MachineUtcMilliseconds();
 }
 
 // The run's input: the script, the window's events around it, the recording around both.

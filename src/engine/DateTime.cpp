@@ -90,6 +90,11 @@ std::int64_t DateTime::UtcMilliseconds()
 {
     if (Runtime::HasCurrent())
         return Runtime::Current().WallClockMilliseconds();
+    return MachineUtcMilliseconds();
+}
+
+std::int64_t DateTime::MachineUtcMilliseconds()
+{
     return chr::duration_cast<chr::milliseconds>(chr::system_clock::now().time_since_epoch()).count();
 }
 

@@ -52,6 +52,8 @@ public:
     // Milliseconds since the epoch, UTC, on the runtime's wall clock (which a recorded run's replay
     // reads again); the machine's without a runtime.
     static std::int64_t UtcMilliseconds();
+    // Milliseconds since the epoch, UTC, on the machine's clock, whatever the runtime replays.
+    static std::int64_t MachineUtcMilliseconds();
 
     int get_Year() const;
     int get_Month() const;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/RoutineScheduler.h"
@@ -121,8 +122,7 @@ std::int64_t Runtime::WallClockMilliseconds() const
 {
     if (options_.wallClockAtStart)
         return *options_.wallClockAtStart + std::llround(now_.realTime * 1000);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return DateTime::MachineUtcMilliseconds();
 }
 
 void Runtime::SetTimeScale(double scale)

@@ -75,12 +75,17 @@ void InputRecorder::WriteChanges(const InputState& before, const InputState& aft
             Write(line);
         }
     }
+    const auto writeKey = [&](const char* action, engine::KeyCode key) {
+        Json line = Action(frame, action);
+        line["key"] = engine::KeyCodeName(key);
+        Write(line);
+    };
     for (engine::KeyCode key : before.keys)
         if (!after.keys.contains(key))
-            Write(Json{{"frame", frame}, {"action", "key_up"}, {"key", engine::KeyCodeName(key)}});
+            writeKey("key_up", key);
     for (engine::KeyCode key : after.keys)
         if (!before.keys.contains(key))
-            Write(Json{{"frame", frame}, {"action", "key_down"}, {"key", engine::KeyCodeName(key)}});
+            writeKey("key_down", key);
     if (after.scrollDelta != engine::Vector2(0, 0))
         Write(At(Action(frame, "scroll"), after.scrollDelta));
     WriteTouches(after, frame);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 
@@ -45,6 +46,14 @@ const std::pair<std::string_view, InputScript::Kind> kindNames[] = {
 constexpr std::string_view knownKeys[] = {"frame", "time", "after", "action", "path", "x", "y", "to", "to_x", "to_y",
                                           "offset", "frames", "button", "key", "finger"};
 
+// Throws naming the first key of the line that known does not list (where: " in a clock line").
+void RejectUnknownKeys(const Json& json, std::span<const std::string_view> known, std::string_view where = {})
+{
+    for (auto& item : json.items())
+        if (std::ranges::find(known, item.key()) == known.end())
+            throw std::runtime_error(fmt::format("unknown key \"{}\"{}", item.key(), where));
+}
+
 // Reads one line's action; what is wrong is thrown as text, the caller adds where.
 class LineReader {
 public:
@@ -55,9 +64,7 @@ public:
     {
         if (!json_.is_object())
             throw std::runtime_error("expected a JSON object");
-        for (auto& item : json_.items())
-            if (std::ranges::find(knownKeys, item.key()) == std::end(knownKeys))
-                throw std::runtime_error(fmt::format("unknown key \"{}\"", item.key()));
+        RejectUnknownKeys(json_, knownKeys);
         InputScript::Action a;
         a.line = line;
         if (json_.contains("frame") + json_.contains("time") + json_.contains("after") != 1)
@@ -212,9 +219,8 @@ struct ReplayReader {
         }
         if (!json.contains("clock"))
             return false;
-        for (auto& item : json.items())
-            if (item.key() != "frame" && item.key() != "clock" && item.key() != "real")
-                throw std::runtime_error(fmt::format("unknown key \"{}\" in a clock line", item.key()));
+        static constexpr std::string_view clockKeys[] = {"frame", "clock", "real"};
+        RejectUnknownKeys(json, clockKeys, " in a clock line");
         const Json& frame = json.value("frame", Json());
         if (!frame.is_number_integer() || frame.get<std::int64_t>() < 1)
             throw std::runtime_error("a clock line needs \"frame\", a whole number of at least 1");
@@ -226,9 +232,8 @@ struct ReplayReader {
 
     void ReadSeed(const Json& json, int line)
     {
-        for (auto& item : json.items())
-            if (item.key() != "seed" && item.key() != "wall_clock")
-                throw std::runtime_error(fmt::format("unknown key \"{}\" in a seed line", item.key()));
+        static constexpr std::string_view seedKeys[] = {"seed", "wall_clock"};
+        RejectUnknownKeys(json, seedKeys, " in a seed line");
         const Json& value = json["seed"];
         if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<std::int64_t>() >= 0))
             throw std::runtime_error("\"seed\" must be a whole number from 0 to 18446744073709551615");
